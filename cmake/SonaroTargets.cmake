@@ -1,0 +1,67 @@
+# Build conventions shared by every subsystem folder: one static library per
+# folder, one GoogleTest executable per folder, libFuzzer targets on request.
+
+if(SONARO_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "SONARO_FUZZ needs clang (configure with -DCMAKE_CXX_COMPILER=clang++)")
+    endif()
+    set(SONARO_SANITIZE ON)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+if(SONARO_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                        -fno-omit-frame-pointer -g)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+set(SONARO_WARNINGS -Wall -Wextra)
+
+# sonaro_library(<name> SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
+# A static library whose headers are included as "<folder>/<Header>.h" from
+# the deliverable's root (plugin/ or host/).
+function(sonaro_library name)
+    cmake_parse_arguments(ARG "" "INCLUDE_ROOT" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    if(NOT ARG_INCLUDE_ROOT)
+        get_filename_component(ARG_INCLUDE_ROOT "${CMAKE_CURRENT_SOURCE_DIR}" DIRECTORY)
+    endif()
+    target_include_directories(${name} PUBLIC "${ARG_INCLUDE_ROOT}")
+    target_compile_options(${name} PRIVATE ${SONARO_WARNINGS})
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
+endfunction()
+
+# sonaro_tests(<name> SOURCES ... DEPS ... [LABELS ...])
+# One GoogleTest executable, each test registered with CTest.
+function(sonaro_tests name)
+    if(NOT SONARO_BUILD_TESTS)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE ${SONARO_WARNINGS})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    set(labels unit ${ARG_LABELS})
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                         PROPERTIES LABELS "${labels}" TIMEOUT 300)
+endfunction()
+
+# sonaro_fuzzer(<name> SOURCE <file> DEPS ...)
+# A libFuzzer target, run by CTest for SONARO_FUZZ_SECONDS on a corpus kept
+# in the build folder (label "fuzz").
+function(sonaro_fuzzer name)
+    if(NOT SONARO_FUZZ)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "SOURCE" "DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCE})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set(corpus "${CMAKE_BINARY_DIR}/fuzz-corpus/${name}")
+    file(MAKE_DIRECTORY "${corpus}")
+    add_test(NAME fuzz.${name}
+             COMMAND ${name} -max_total_time=${SONARO_FUZZ_SECONDS} -timeout=10
+                     -rss_limit_mb=2048 -print_final_stats=1 "${corpus}")
+    math(EXPR limit "${SONARO_FUZZ_SECONDS} * 2 + 120")
+    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT ${limit})
+endfunction()
