@@ -1,7 +1,21 @@
 # Files, strings and attachments of the runtime library.
 set(RUNTIME_FILES_SOURCES
     CommonString.cpp
-    CommonStringParser.cpp)
+    CommonStringParser.cpp
+    CommonLock.cpp
+    CommonFileTypeMap.cpp
+    CommonFileSpec.cpp
+    StCommonFolderIterator.cpp
+    CommonFile.cpp
+    CommonAttachment.cpp
+    CommonAttachmentWrapper.cpp
+    CommonOwnerListElement.cpp)
 set(RUNTIME_FILES_TESTS
     CommonString_test.cpp
-    CommonStringParser_test.cpp)
+    CommonStringParser_test.cpp
+    CommonLock_test.cpp
+    CommonFileTypeMap_test.cpp
+    CommonFileSpec_test.cpp
+    StCommonFolderIterator_test.cpp
+    CommonFile_test.cpp
+    CommonAttachment_test.cpp)
