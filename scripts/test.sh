@@ -19,7 +19,7 @@ export CCACHE_SLOPPINESS=time_macros
 cmake -S . -B build/sanitize "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache \
-    -DSONARO_FUZZ=ON -DSONARO_FUZZ_SECONDS="${FUZZ_SECONDS:-20}" >/dev/null
+    -DSONARO_FUZZ=ON -DSONARO_BUILD_HOST=OFF -DSONARO_FUZZ_SECONDS="${FUZZ_SECONDS:-20}" >/dev/null
 cmake --build build/sanitize --parallel "$(nproc)"
 ctest --test-dir build/sanitize --output-on-failure --parallel "$(nproc)" || status=1
 
