@@ -1,0 +1,76 @@
+#include "synth/SynthModDisplay.h"
+
+#include "synth/testing/SynthTestRig.h"
+
+#include <gtest/gtest.h>
+
+namespace Tessera
+{
+using testing::ScriptedSource;
+using testing::SynthTestRig;
+
+class SynthModDisplayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        source = rig.scripted(1, 64, portBipolar);
+        display = rig.make<SynthModDisplay>();
+        ASSERT_EQ(source->connect(0, display, 0), Result::ok);
+        ASSERT_TRUE(rig.start(44100.0f, 8));
+    }
+
+    SynthTestRig rig;
+    ScriptedSource* source = nullptr;
+    SynthModDisplay* display = nullptr;
+};
+
+TEST_F(SynthModDisplayTest, PassesOnlyChangesOncePerOffset)
+{
+    rig.blockStart(8);
+    source->send(0, 0, 0.1f);
+    source->send(0, 0, 0.2f);
+    source->send(0, 3, 0.2f);
+    source->send(0, 5, 0.3f);
+    const SynthEventList* out = display->getEvents(0);
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(out->count, 2);
+    EXPECT_EQ(out->events()[0].offset(), 0);
+    EXPECT_FLOAT_EQ(out->events()[0].value, 0.2f);
+    EXPECT_EQ(out->events()[1].offset(), 5);
+}
+
+TEST_F(SynthModDisplayTest, HistoryHoldsValuesSampleBySampleInTimeOrder)
+{
+    rig.blockStart(8);
+    source->send(0, 2, 0.5f);
+    source->send(0, 6, -0.5f);
+    display->advanceHistory(8);
+    rig.blockStart(8);
+    display->advanceHistory(8); // no events: the last value is held
+
+    const float* history = display->historyStart();
+    const float* newest = history + SynthModDisplay::historyLength - 16;
+    const float expected[16] = {0,     0,     0.5f,  0.5f,  0.5f,  0.5f,  -0.5f, -0.5f,
+                                -0.5f, -0.5f, -0.5f, -0.5f, -0.5f, -0.5f, -0.5f, -0.5f};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(newest[i], expected[i]) << "sample " << i;
+}
+
+TEST_F(SynthModDisplayTest, WindowStaysContiguousAcrossTheWrap)
+{
+    // 88200 = 11025 blocks of 8: run past the end of the ring with a ramp of block values.
+    const int blocks = SynthModDisplay::historyLength / 8 + 3;
+    for (int b = 0; b < blocks; ++b)
+    {
+        rig.blockStart(8);
+        source->send(0, 0, float(b));
+        display->advanceHistory(8);
+    }
+    const float* history = display->historyStart();
+    for (int i = 0; i < SynthModDisplay::historyLength; i += 8)
+        EXPECT_FLOAT_EQ(history[i], float(blocks - SynthModDisplay::historyLength / 8 + i / 8))
+            << "at " << i;
+}
+
+} // namespace Tessera

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "runtime/CommonResult.h"
+#include "synth/SynthModDest.h"
+#include "synth/SynthModSource.h"
+
+#include <cstdint>
+
+namespace Tessera
+{
+
+/** Output = amount x input; with the invert input at 0.5 or more, -(amount x input) for a
+    bipolar input source, else (1 - input) x amount. A value is sent only when it changes. */
+class SynthModMultiply : public SynthModSource, public SynthModDest
+{
+public:
+    static constexpr std::uint32_t typeCode = fourCC("SMMU");
+    enum Input
+    {
+        inputValue = 0,
+        inputAmount = 1,
+        inputInvert = 2,
+    };
+
+    SynthModMultiply();
+
+    void activate() override;
+    SynthEventList* getEvents(int output) override;
+
+protected:
+    CommonResult onOutputsRequested(int blockSize, float sampleRate) override;
+    void onInputsGranted() override;
+
+private:
+    float product() const;
+
+    float input_ = 0.0f;
+    float amount_ = 0.0f;
+    bool inverted_ = false;
+    bool written_ = false;
+    float lastWritten_ = 0.0f;
+};
+
+} // namespace Tessera

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "runtime/CommonResult.h"
+#include "synth/SynthResFilter.h"
+
+#include <cstdint>
+
+namespace Tessera
+{
+
+/** The main resonant filter: low- or high-pass at 12, 18 or 24 dB per octave, whose cutoff
+    glides towards each new target by 120 Hz per sample, recomputing the stage coefficients
+    at every glide step. */
+class SynthMultiModeFilter : public SynthResFilter
+{
+public:
+    static constexpr std::uint32_t typeCode = fourCC("SMMF");
+
+    SynthMultiModeFilter();
+
+    bool isHighPassMode() const { return highPassMode_; }
+    /** The warp value the coefficients currently follow. */
+    float glideWarp() const { return currentWarp_; }
+
+protected:
+    void runSegment(float* samples, int frames) override;
+    void onTargetChanged() override;
+    float effectiveWarp() const override { return currentWarp_; }
+
+private:
+    float currentWarp_ = 0.0f;
+    float glideStep_ = 0.0f;
+};
+
+} // namespace Tessera

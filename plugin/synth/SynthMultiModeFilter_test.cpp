@@ -1,0 +1,246 @@
+#include "synth/SynthMultiModeFilter.h"
+
+#include "synth/testing/FilterResponse.h"
+#include "synth/testing/SynthTestRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <ostream>
+#include <random>
+#include <vector>
+
+namespace Tessera
+{
+using testing::BilinearResponse;
+using testing::ScriptedSource;
+using testing::SynthTestRig;
+
+namespace
+{
+
+constexpr float fs = 44100.0f;
+
+enum Input
+{
+    hpFrequency = 0,
+    lpFrequency = 1,
+    resonance = 2,
+    slope = 3,
+    filterType = 4,
+    envAmount = 5,
+    envModulation = 6,
+    bypass = 11,
+};
+
+/** The control value that sets a cutoff of `hz`: f = 990^v * 2 * min(11025, 0.2475 fs) / 1000. */
+float valueForFrequency(double hz, double sampleRate = fs)
+{
+    const double lowest = 2.0 * std::min(11025.0, 0.2475 * sampleRate) * 0.001;
+    return float(std::log(hz / lowest) / std::log(990.0));
+}
+
+double qForResonance(double r)
+{
+    return 0.707 * std::pow(90.5233383178711, r * r);
+}
+
+class MultiModeRig : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        controls = rig.scripted(12);
+        filter = rig.make<SynthMultiModeFilter>();
+        ASSERT_NE(filter, nullptr);
+        for (int i = 0; i < 12; ++i)
+            ASSERT_EQ(controls->connect(i, filter, i), Result::ok);
+        ASSERT_TRUE(rig.start(fs, 512));
+    }
+
+    void run(std::vector<float>& samples, int offset, int frames)
+    {
+        ASSERT_EQ(filter->deliverInput(0, samples.data() + offset, frames, fs), Result::ok);
+    }
+
+    std::vector<float> runAll(std::vector<float> samples)
+    {
+        for (int start = 0; start < int(samples.size()); start += 512)
+            run(samples, start, std::min(512, int(samples.size()) - start));
+        return samples;
+    }
+
+    SynthTestRig rig;
+    ScriptedSource* controls = nullptr;
+    SynthMultiModeFilter* filter = nullptr;
+};
+
+struct ResponseCase
+{
+    bool highPass;
+    int slope; // 0, 1, 2: 12, 18, 24 dB per octave
+    double cutoff;
+    double resonance;
+};
+
+void PrintTo(const ResponseCase& c, std::ostream* os)
+{
+    *os << (c.highPass ? "high-pass " : "low-pass ") << 12 + 6 * c.slope << " dB/oct at "
+        << c.cutoff << " Hz, resonance " << c.resonance;
+}
+
+class SynthMultiModeFilterResponse : public MultiModeRig,
+                                     public ::testing::WithParamInterface<ResponseCase>
+{
+};
+
+} // namespace
+
+TEST_P(SynthMultiModeFilterResponse, ImpulseResponseMatchesTheBilinearDesign)
+{
+    const ResponseCase c = GetParam();
+    controls->send(lpFrequency, 0, valueForFrequency(c.cutoff));
+    controls->send(resonance, 0, float(c.resonance));
+    controls->send(slope, 0, float(c.slope) * 0.5f);
+    controls->send(filterType, 0, c.highPass ? 1.0f : 0.0f);
+    std::vector<float> settle(512, 0.0f);
+    runAll(settle); // the cutoff glides up from 0 on silence
+    ASSERT_EQ(filter->glideWarp(), filter->targetWarp());
+
+    std::vector<float> impulse(32768, 0.0f);
+    impulse[0] = 1.0f;
+    const std::vector<float> h = runAll(impulse);
+
+    const BilinearResponse design{fs};
+    const double q = qForResonance(c.resonance);
+    const double gain = testing::resonanceGain(q);
+    for (double ratio : {0.125, 0.25, 0.5, 0.8, 0.95, 1.0, 1.05, 1.25, 2.0, 4.0, 8.0})
+    {
+        const double f = c.cutoff * ratio;
+        if (f >= 0.45 * fs)
+            continue;
+        double expected = design.secondOrder(f, c.cutoff, q, gain, c.highPass);
+        if (c.slope == 1)
+            expected *= design.firstOrder(f, c.cutoff, c.highPass);
+        if (c.slope == 2)
+            expected *= design.secondOrder(f, c.cutoff, q, gain, c.highPass);
+        const double measured = testing::measuredMagnitude(h, f, fs);
+        EXPECT_NEAR(measured, expected, 0.002 * expected + 1e-6)
+            << "at " << f << " Hz: " << 20 * std::log10(measured) << " dB against "
+            << 20 * std::log10(expected) << " dB";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SlopesCutoffsAndQ, SynthMultiModeFilterResponse,
+    ::testing::Values(ResponseCase{false, 0, 1000.0, 0.0}, ResponseCase{false, 1, 1000.0, 0.0},
+                      ResponseCase{false, 2, 1000.0, 0.0}, ResponseCase{false, 0, 200.0, 0.5},
+                      ResponseCase{false, 2, 5000.0, 0.8}, ResponseCase{false, 1, 8000.0, 0.5},
+                      ResponseCase{true, 0, 1000.0, 0.0}, ResponseCase{true, 1, 1000.0, 0.5},
+                      ResponseCase{true, 2, 1000.0, 0.0}, ResponseCase{true, 0, 5000.0, 0.8},
+                      ResponseCase{true, 2, 300.0, 0.5}, ResponseCase{true, 1, 200.0, 0.8}));
+
+TEST_F(MultiModeRig, CutoffJumpFrom100HzTo10kHzGlidesIn83Samples)
+{
+    std::vector<float> silence(512, 0.0f);
+    controls->send(lpFrequency, 0, valueForFrequency(100.0));
+    run(silence, 0, 64);
+    ASSERT_EQ(filter->glideWarp(), filter->targetWarp());
+
+    controls->send(lpFrequency, 0, valueForFrequency(10000.0));
+    run(silence, 0, 82);
+    const double warpPerHz = std::numbers::pi / fs;
+    EXPECT_LT(filter->glideWarp(), filter->targetWarp());
+    EXPECT_NEAR(filter->glideWarp() / warpPerHz, 100.0 + 82 * 120.0, 1.0);
+    run(silence, 0, 1);
+    EXPECT_EQ(filter->glideWarp(), filter->targetWarp());
+    EXPECT_NEAR(filter->targetWarp() / warpPerHz, 10000.0, 1.0);
+
+    controls->send(lpFrequency, 0, valueForFrequency(9450.0));
+    run(silence, 0, 4);
+    EXPECT_GT(filter->glideWarp(), filter->targetWarp()) << "550 Hz down takes 5 steps";
+    EXPECT_NEAR(filter->glideWarp() / warpPerHz, 9520.0, 1.0);
+    run(silence, 0, 1);
+    EXPECT_EQ(filter->glideWarp(), filter->targetWarp());
+}
+
+TEST_F(MultiModeRig, BypassCycleRestartsFromSilentStates)
+{
+    controls->send(lpFrequency, 0, valueForFrequency(500.0));
+    controls->send(resonance, 0, 0.9f); // rings for a long time
+    std::vector<float> noise(1024);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> uniform(-1.0f, 1.0f);
+    for (float& x : noise)
+        x = uniform(random);
+    runAll(noise);
+
+    std::vector<float> silence(512, 0.0f);
+    std::vector<float> ringing = silence;
+    run(ringing, 0, 512);
+    ASSERT_GT(std::abs(ringing[511]), 1e-6f) << "without bypass the filter still rings";
+
+    std::vector<float> bypassed = noise;
+    controls->send(bypass, 0, 1.0f);
+    run(bypassed, 0, 512);
+    EXPECT_EQ(std::vector<float>(bypassed.begin(), bypassed.begin() + 512),
+              std::vector<float>(noise.begin(), noise.begin() + 512))
+        << "bypassed samples are left untouched";
+    EXPECT_TRUE(filter->isBypassed());
+
+    controls->send(bypass, 0, 0.0f);
+    std::vector<float> after = silence;
+    run(after, 0, 512);
+    EXPECT_EQ(after, silence) << "no ringing survives the bypass";
+}
+
+TEST_F(MultiModeRig, HighPassFrequencyZeroSwitchesTheStageOffAnyOtherValueOn)
+{
+    std::vector<float> block(16, 0.0f);
+    EXPECT_TRUE(filter->isHighPassOn());
+    controls->send(hpFrequency, 0, 0.0f);
+    run(block, 0, 16);
+    EXPECT_FALSE(filter->isHighPassOn());
+    controls->send(hpFrequency, 0, 1e-30f);
+    run(block, 0, 16);
+    EXPECT_TRUE(filter->isHighPassOn());
+}
+
+TEST_F(MultiModeRig, TargetIsHeldAt045TimesTheSampleRate)
+{
+    std::vector<float> block(16, 0.0f);
+    controls->send(lpFrequency, 0, 1.0f);
+    controls->send(envAmount, 0, 1.0f);
+    controls->send(envModulation, 0, 1.0f); // 8 octaves up
+    run(block, 0, 16);
+    EXPECT_FLOAT_EQ(filter->targetWarp(), float(2.0 * std::numbers::pi * 0.225));
+}
+
+TEST_F(MultiModeRig, EnvelopeModulationMovesTheCutoffByEightOctavesPerUnit)
+{
+    std::vector<float> block(16, 0.0f);
+    controls->send(lpFrequency, 0, valueForFrequency(100.0));
+    controls->send(envAmount, 0, 10.0f); // clamped to 1
+    controls->send(envModulation, 0, 0.5f);
+    run(block, 0, 16);
+    EXPECT_NEAR(filter->targetWarp() / (std::numbers::pi / fs), 1600.0, 0.01);
+}
+
+TEST(SynthResonanceGain, MatchesTheDesignAtBothEndsOfTheRange)
+{
+    EXPECT_NEAR(detail::gainCompensation(0.707f), 0.9993, 1e-4);
+    EXPECT_NEAR(detail::gainCompensation(64.0f), 0.179, 1e-3);
+}
+
+TEST(SynthMultiModeFilterSetUp, DeclaresTwelveUnipolarInputsAskingOneMillisecond)
+{
+    SynthMultiModeFilter filter;
+    ASSERT_EQ(filter.getInputCount(), 12);
+    EXPECT_STREQ(filter.inputDescriptor(4).name, "Resonance filter type");
+    EXPECT_STREQ(filter.inputDescriptor(11).name, "Bypass");
+    EXPECT_STREQ(filter.getName(), "ResFilter synth module");
+    EXPECT_EQ(filter.updateIntervalMs(), 1.0f);
+}
+
+} // namespace Tessera

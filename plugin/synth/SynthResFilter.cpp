@@ -1,0 +1,323 @@
+#include "synth/SynthResFilter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace Tessera
+{
+namespace
+{
+
+constexpr double twoPi = 2.0 * std::numbers::pi;
+
+/** 2 pi * min(11025 / fs, 0.2475) * 0.001: input value v means warp 990^v times this. */
+float frequencyBase(float sampleRate)
+{
+    const double ratio = sampleRate > 0.0f ? std::min(11025.0 / sampleRate, 0.2475) : 0.2475;
+    return float(twoPi * ratio * 0.001);
+}
+
+float warpFor(float value, float base)
+{
+    return float(std::pow(990.0, double(value)) * base);
+}
+
+} // namespace
+
+SynthResFilter::SynthResFilter() : SynthResFilter(Kind::resonant) {}
+
+SynthResFilter::SynthResFilter(Kind kind) : kind_(kind)
+{
+    setName("ResFilter synth module");
+    struct Port
+    {
+        const char* name;
+        Control control;
+        bool multiModeOnly;
+    };
+    static constexpr Port ports[] = {
+        {"HP Frequency", hpFrequency, false},
+        {"LP Frequency", lpFrequency, false},
+        {"Resonance", resonance, false},
+        {"LP Slope", lpSlope, false},
+        {"Resonance filter type", filterType, true},
+        {"Env Amount", envAmount, false},
+        {"LP Freq mod by env", envModulation, false},
+        {"LP Freq mod by key", keyModulation, false},
+        {"LP Freq mod by MIDI ctrl", midiModulation, false},
+        {"Key Follow Amount", keyFollowAmount, false},
+        {"Invert envelope", invertEnvelope, false},
+        {"Bypass", bypass, false},
+    };
+    int index = 0;
+    for (const Port& port : ports)
+    {
+        if (port.multiModeOnly && kind_ != Kind::multiMode)
+            continue;
+        declareInput(index, portUnipolar, 1, port.name);
+        controls_[index++] = port.control;
+    }
+
+    const bool multiMode = kind_ == Kind::multiMode;
+    warpLimit_ = float(twoPi * (multiMode ? 0.225 : 0.2475));
+    base_ = frequencyBase(44100.0f);
+    // Construction-time coefficients use k = tan(2 pi f / 44100) for the initial high-pass
+    // (20 Hz; 0 for the multimode filter, which makes that stage transparent) and low-pass
+    // (20000 Hz; 0) frequencies. The low-pass warp is held at the target limit: unlimited,
+    // 2 pi * 20000 / 44100 lies beyond pi / 2 and would give an unstable main stage.
+    hpWarp_ = float(twoPi * (multiMode ? 0.0 : 20.0) / 44100.0);
+    highPass_.set(std::tan(double(hpWarp_)), true, true);
+    lpWarp_ = std::min(float(twoPi * (multiMode ? 0.0 : 20000.0) / 44100.0), warpLimit_);
+    targetWarp_ = lpWarp_;
+    main_.set(std::tan(double(lpWarp_)), q_, detail::gainCompensation(q_), false, true);
+}
+
+void SynthResFilter::setSampleRate(float rate)
+{
+    SynthModule::setSampleRate(rate);
+    base_ = frequencyBase(rate);
+}
+
+void SynthResFilter::applyControl(Control control, float v)
+{
+    switch (control)
+    {
+    case hpFrequency:
+        hpOff_ = v == 0.0f;
+        if (!hpOff_)
+        {
+            hpWarp_ = warpFor(v, base_);
+            highPass_.set(std::tan(double(hpWarp_)), true, false);
+        }
+        return;
+    case lpFrequency:
+        lpWarp_ = warpFor(v, base_);
+        break;
+    case envModulation:
+        if (v == envTerm_)
+            return;
+        envTerm_ = v;
+        break;
+    case keyModulation:
+        keyTerm_ = (v - 0.5f) * 10.0f;
+        break;
+    case midiModulation:
+        midiTerm_ = std::clamp(v, 0.0f, 1.0f);
+        break;
+    case resonance:
+    {
+        const float r = std::clamp(v, 0.0f, 1.0f);
+        q_ = float(0.707 * std::pow(90.5233383178711, double(r) * r));
+        break;
+    }
+    case lpSlope:
+        // Values far outside 0..1 (or NaN) still select one of the three slopes.
+        slope_ = std::isnan(v) ? 0 : int(std::clamp(2.0f * v + 0.5f, 0.0f, 2.0f));
+        break;
+    case filterType:
+        if (kind_ != Kind::multiMode)
+            return;
+        highPassMode_ = v >= 0.5f;
+        break;
+    case envAmount:
+        envAmount_ = std::clamp(v, 0.0f, 1.0f);
+        break;
+    case keyFollowAmount:
+        keyFollow_ = v;
+        break;
+    case invertEnvelope:
+        invertEnvelope_ = v >= 0.5f;
+        break;
+    case bypass:
+        if (v <= 0.0f)
+            bypass_ = false;
+        else if (!bypass_)
+        {
+            bypass_ = true;
+            resetAllStages();
+        }
+        return;
+    default:
+        return;
+    }
+    recomputeTarget();
+}
+
+void SynthResFilter::recomputeTarget()
+{
+    const float e = invertEnvelope_ ? 1.0f - envTerm_ : envTerm_;
+    const float exponent = (e * envAmount_ + midiTerm_) * 8.0f + keyFollow_ * keyTerm_;
+    targetWarp_ = std::min(float(std::exp2(double(exponent)) * lpWarp_), warpLimit_);
+    onTargetChanged();
+}
+
+void SynthResFilter::onTargetChanged()
+{
+    computeStages(targetWarp_, false);
+}
+
+void SynthResFilter::computeStages(float theta, bool reset)
+{
+    const double k = std::tan(double(theta));
+    const double gain = detail::gainCompensation(q_);
+    if (slope_ == 1)
+        extra_.set(k, highPassMode_, reset);
+    main_.set(k, q_, gain, highPassMode_, reset);
+    if (slope_ == 2)
+        second_.set(k, q_, gain, highPassMode_, reset);
+}
+
+void SynthResFilter::resetAllStages()
+{
+    highPass_.set(std::tan(double(hpWarp_)), true, true);
+    const float theta = effectiveWarp();
+    const double k = std::tan(double(theta));
+    const double gain = detail::gainCompensation(q_);
+    extra_.set(k, highPassMode_, true);
+    main_.set(k, q_, gain, highPassMode_, true);
+    second_.set(k, q_, gain, highPassMode_, true);
+}
+
+void SynthResFilter::processAudio(int frames, float)
+{
+    float* samples = inputBuffer(0);
+    const SynthEventList* events = mergeInputs();
+    int position = 0;
+    if (events)
+    {
+        for (const SynthEvent& event : *events)
+        {
+            const int offset = std::min(event.offset(), frames);
+            if (offset > position)
+            {
+                runSegment(samples + position, offset - position);
+                position = offset;
+            }
+            const int input = event.input();
+            if (input < getInputCount())
+                applyControl(controls_[input], event.value);
+        }
+    }
+    if (frames > position)
+        runSegment(samples + position, frames - position);
+    flushStates();
+}
+
+void SynthResFilter::runSegment(float* samples, int frames)
+{
+    runStages(samples, frames);
+}
+
+void SynthResFilter::runStages(float* samples, int frames)
+{
+    if (bypass_ || frames <= 0)
+        return;
+    if (hpOff_)
+    {
+        switch (slope_)
+        {
+        case 1:
+            runStagesWith<false, 1>(samples, frames);
+            break;
+        case 2:
+            runStagesWith<false, 2>(samples, frames);
+            break;
+        default:
+            runStagesWith<false, 0>(samples, frames);
+            break;
+        }
+    }
+    else
+    {
+        switch (slope_)
+        {
+        case 1:
+            runStagesWith<true, 1>(samples, frames);
+            break;
+        case 2:
+            runStagesWith<true, 2>(samples, frames);
+            break;
+        default:
+            runStagesWith<true, 0>(samples, frames);
+            break;
+        }
+    }
+}
+
+template <bool HighPassOn, int Slope> void SynthResFilter::runStagesWith(float* samples, int frames)
+{
+    detail::FirstOrderStage hp = highPass_;
+    detail::SecondOrderStage m = main_;
+    detail::FirstOrderStage e = extra_;
+    detail::SecondOrderStage s = second_;
+    for (int i = 0; i < frames; ++i)
+    {
+        double x = samples[i];
+        if constexpr (HighPassOn)
+        {
+            const double y = hp.b0 * x + hp.b1 * hp.x1 + hp.a1 * hp.y1;
+            hp.x1 = x;
+            hp.y1 = y;
+            x = y;
+        }
+        {
+            const double y = m.b0 * x + m.b1 * m.x1 + m.b2 * m.x2 + m.a1 * m.y1 + m.a2 * m.y2;
+            m.x2 = m.x1;
+            m.x1 = x;
+            m.y2 = m.y1;
+            m.y1 = y;
+            x = y;
+        }
+        if constexpr (Slope == 1)
+        {
+            const double y = e.b0 * x + e.b1 * e.x1 + e.a1 * e.y1;
+            e.x1 = x;
+            e.y1 = y;
+            x = y;
+        }
+        else if constexpr (Slope == 2)
+        {
+            const double y = s.b0 * x + s.b1 * s.x1 + s.b2 * s.x2 + s.a1 * s.y1 + s.a2 * s.y2;
+            s.x2 = s.x1;
+            s.x1 = x;
+            s.y2 = s.y1;
+            s.y1 = y;
+            x = y;
+        }
+        samples[i] = float(x);
+    }
+    if constexpr (HighPassOn)
+    {
+        highPass_.x1 = hp.x1;
+        highPass_.y1 = hp.y1;
+    }
+    main_.x1 = m.x1;
+    main_.x2 = m.x2;
+    main_.y1 = m.y1;
+    main_.y2 = m.y2;
+    if constexpr (Slope == 1)
+    {
+        extra_.x1 = e.x1;
+        extra_.y1 = e.y1;
+    }
+    else if constexpr (Slope == 2)
+    {
+        second_.x1 = s.x1;
+        second_.x2 = s.x2;
+        second_.y1 = s.y1;
+        second_.y2 = s.y2;
+    }
+}
+
+void SynthResFilter::flushStates()
+{
+    detail::flushTiny(highPass_.y1);
+    detail::flushTiny(main_.y1);
+    detail::flushTiny(main_.y2);
+    detail::flushTiny(extra_.y1);
+    detail::flushTiny(second_.y1);
+    detail::flushTiny(second_.y2);
+}
+
+} // namespace Tessera

@@ -1,0 +1,301 @@
+#include "synth/TSFPluginAlgorithm.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace Tessera
+{
+namespace
+{
+
+/** Magnitude as the float's bit pattern with the sign cleared: orders non-negative floats. */
+inline std::uint32_t magnitudeBits(float x)
+{
+    return std::bit_cast<std::uint32_t>(x) & 0x7FFFFFFFu;
+}
+
+inline void raisePeak(float& peak, std::uint32_t bits)
+{
+    if (bits > magnitudeBits(peak))
+        peak = std::bit_cast<float>(bits);
+}
+
+} // namespace
+
+TSFPluginAlgorithm::TSFPluginAlgorithm(TSFAudioEffectX* effect, float sampleRate, int inputs,
+                                       int outputs)
+    : sampleRate_(sampleRate), inputs_(std::max(inputs, 0)), outputs_(std::max(outputs, 0)),
+      effect_(effect)
+{
+}
+
+TSFPluginAlgorithm::~TSFPluginAlgorithm() = default;
+
+void TSFPluginAlgorithm::parameterChanged(int, TSFVstPreset*, int) {}
+
+void TSFPluginAlgorithm::resume()
+{
+    resetPeaks(true, true);
+    running_ = true;
+}
+
+void TSFPluginAlgorithm::suspend()
+{
+    running_ = false;
+}
+
+bool TSFPluginAlgorithm::setBlockSize(int frames)
+{
+    blockSize_ = std::max(frames, 0);
+    if (allocateBuffers())
+        return true;
+    freeBuffers();
+    meteringOn_ = inputGainOn_ = outputGainOn_ = false;
+    blockSize_ = 0;
+    return false;
+}
+
+bool TSFPluginAlgorithm::setSampleRate(float rate)
+{
+    sampleRate_ = rate;
+    return true;
+}
+
+void TSFPluginAlgorithm::setChannelCounts(int inputs, int outputs)
+{
+    inputs_ = std::max(inputs, 0);
+    outputs_ = std::max(outputs, 0);
+    if (!allocateBuffers())
+    {
+        freeBuffers();
+        meteringOn_ = inputGainOn_ = outputGainOn_ = false;
+        blockSize_ = 0;
+    }
+}
+
+bool TSFPluginAlgorithm::allocateBuffers()
+{
+    try
+    {
+        outputBuffers_.assign(std::size_t(outputs_), std::vector<float>(std::size_t(blockSize_)));
+        outputPointers_.resize(std::size_t(outputs_));
+        for (int c = 0; c < outputs_; ++c)
+            outputPointers_[std::size_t(c)] = outputBuffers_[std::size_t(c)].data();
+        inputPeaks_.reset(new std::atomic<float>[std::size_t(std::max(inputs_, 1))]);
+        outputPeaks_.reset(new std::atomic<float>[std::size_t(std::max(outputs_, 1))]);
+        inputGains_.resize(std::size_t(inputs_), 1.0f);
+        outputGains_.resize(std::size_t(outputs_), 1.0f);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    resetPeaks(true, true);
+    return true;
+}
+
+void TSFPluginAlgorithm::freeBuffers()
+{
+    outputBuffers_.clear();
+    outputPointers_.clear();
+    inputPeaks_.reset();
+    outputPeaks_.reset();
+    inputGains_.clear();
+    outputGains_.clear();
+}
+
+void TSFPluginAlgorithm::resetPeaks(bool inputs, bool outputs)
+{
+    if (inputs && inputPeaks_)
+        for (int c = 0; c < inputs_; ++c)
+            inputPeaks_[std::size_t(c)].store(0.0f, std::memory_order_relaxed);
+    if (outputs && outputPeaks_)
+        for (int c = 0; c < outputs_; ++c)
+            outputPeaks_[std::size_t(c)].store(0.0f, std::memory_order_relaxed);
+    meterUpdated_.store(false, std::memory_order_relaxed);
+}
+
+float TSFPluginAlgorithm::getInputPeak(int channel) const
+{
+    if (!inputPeaks_ || channel < 0 || channel >= inputs_)
+        return 0.0f;
+    return inputPeaks_[std::size_t(channel)].load(std::memory_order_relaxed);
+}
+
+float TSFPluginAlgorithm::getOutputPeak(int channel) const
+{
+    if (!outputPeaks_ || channel < 0 || channel >= outputs_)
+        return 0.0f;
+    return outputPeaks_[std::size_t(channel)].load(std::memory_order_relaxed);
+}
+
+void TSFPluginAlgorithm::setGains(std::vector<float>& gains, bool& on, const float* values,
+                                  int count, bool inDecibels)
+{
+    if (!values)
+        return;
+    const int n = std::min(count, int(gains.size()));
+    for (int c = 0; c < n; ++c)
+        gains[std::size_t(c)] =
+            inDecibels ? float(std::pow(10.0, double(values[c]) * 0.05)) : values[c];
+    on = false;
+    for (int c = 0; c < n; ++c)
+        on = on || gains[std::size_t(c)] != 1.0f;
+}
+
+void TSFPluginAlgorithm::setInputGains(const float* values, int count, bool inDecibels)
+{
+    setGains(inputGains_, inputGainOn_, values, count, inDecibels);
+}
+
+void TSFPluginAlgorithm::setOutputGains(const float* values, int count, bool inDecibels)
+{
+    setGains(outputGains_, outputGainOn_, values, count, inDecibels);
+}
+
+void TSFPluginAlgorithm::process(float** inputs, float** outputs, int frames)
+{
+    if (!outputs || blockSize_ <= 0 || int(outputPointers_.size()) < outputs_)
+        return;
+    float* shiftedInputs[64];
+    float* shiftedOutputs[64];
+    const int ins = std::min(inputs_, 64);
+    const int outs = std::min(outputs_, 64);
+    for (int start = 0; start < frames; start += blockSize_)
+    {
+        const int n = std::min(blockSize_, frames - start);
+        for (int c = 0; c < ins; ++c)
+            shiftedInputs[c] = inputs && inputs[c] ? inputs[c] + start : nullptr;
+        for (int c = 0; c < outs; ++c)
+            shiftedOutputs[c] = outputPointers_[std::size_t(c)];
+        processReplacing(shiftedInputs, shiftedOutputs, n);
+        for (int c = 0; c < outs; ++c)
+        {
+            if (!outputs[c])
+                continue;
+            float* target = outputs[c] + start;
+            const float* source = outputPointers_[std::size_t(c)];
+            for (int i = 0; i < n; ++i)
+                target[i] += source[i];
+        }
+    }
+}
+
+void TSFPluginAlgorithm::processReplacing(float** inputs, float** outputs, int frames)
+{
+    if (frames <= 0)
+        return;
+    if (inputs && inputPeaks_)
+        levelStage(inputs, inputs_, frames, inputGains_.data(), inputGainOn_, inputPeaks_.get());
+    processAudio(inputs, outputs, frames);
+    if (outputs && outputPeaks_)
+        levelStage(outputs, outputs_, frames, outputGains_.data(), outputGainOn_,
+                   outputPeaks_.get());
+}
+
+void TSFPluginAlgorithm::levelStage(float** channels, int count, int frames, const float* gains,
+                                    bool gainOn, std::atomic<float>* peaks)
+{
+    if (!meteringOn_ && !gainOn)
+        return;
+    for (int c = 0; c < count; c += 2)
+    {
+        float* left = channels[c];
+        float* right = c + 1 < count ? channels[c + 1] : nullptr;
+        if (!left)
+            continue;
+        if (!meteringOn_)
+        {
+            if (right)
+                gainStereo(left, right, frames, gains[c], gains[c + 1]);
+            else
+                gainMono(left, frames, gains[c]);
+            continue;
+        }
+        float peakLeft = peaks[c].load(std::memory_order_relaxed);
+        if (right)
+        {
+            float peakRight = peaks[c + 1].load(std::memory_order_relaxed);
+            if (gainOn)
+                gainAndPeakStereo(left, right, frames, gains[c], gains[c + 1], peakLeft, peakRight);
+            else
+                peakStereo(left, right, frames, peakLeft, peakRight);
+            peaks[c + 1].store(peakRight, std::memory_order_relaxed);
+        }
+        else if (gainOn)
+            gainAndPeakMono(left, frames, gains[c], peakLeft);
+        else
+            peakMono(left, frames, peakLeft);
+        peaks[c].store(peakLeft, std::memory_order_relaxed);
+        meterUpdated_.store(true, std::memory_order_relaxed);
+    }
+}
+
+void TSFPluginAlgorithm::gainMono(float* samples, int frames, float gain)
+{
+    for (int i = 0; i < frames; ++i)
+        samples[i] *= gain;
+}
+
+void TSFPluginAlgorithm::gainAndPeakMono(float* samples, int frames, float gain, float& peak)
+{
+    std::uint32_t largest = magnitudeBits(peak);
+    for (int i = 0; i < frames; ++i)
+    {
+        samples[i] *= gain;
+        largest = std::max(largest, magnitudeBits(samples[i]));
+    }
+    raisePeak(peak, largest);
+}
+
+void TSFPluginAlgorithm::peakMono(const float* samples, int frames, float& peak)
+{
+    std::uint32_t largest = magnitudeBits(peak);
+    for (int i = 0; i < frames; ++i)
+        largest = std::max(largest, magnitudeBits(samples[i]));
+    raisePeak(peak, largest);
+}
+
+void TSFPluginAlgorithm::gainStereo(float* left, float* right, int frames, float gainLeft,
+                                    float gainRight)
+{
+    gainMono(left, frames, gainLeft);
+    gainMono(right, frames, gainRight);
+}
+
+void TSFPluginAlgorithm::gainAndPeakStereo(float* left, float* right, int frames, float gainLeft,
+                                           float gainRight, float& peakLeft, float& peakRight)
+{
+    gainAndPeakMono(left, frames, gainLeft, peakLeft);
+    gainAndPeakMono(right, frames, gainRight, peakRight);
+}
+
+void TSFPluginAlgorithm::peakStereo(const float* left, const float* right, int frames,
+                                    float& peakLeft, float& peakRight)
+{
+    peakMono(left, frames, peakLeft);
+    peakMono(right, frames, peakRight);
+}
+
+void TSFPluginAlgorithm::processAudio(float** inputs, float** outputs, int frames)
+{
+    passThrough(inputs, outputs, frames);
+}
+
+void TSFPluginAlgorithm::passThrough(float** inputs, float** outputs, int frames) const
+{
+    if (!outputs)
+        return;
+    const float* source = nullptr;
+    for (int c = 0; c < outputs_; ++c)
+    {
+        if (inputs && c < inputs_)
+            source = inputs[c];
+        if (outputs[c] && source && source != outputs[c])
+            std::memcpy(outputs[c], source, std::size_t(frames) * sizeof(float));
+    }
+}
+
+} // namespace Tessera
