@@ -43,13 +43,13 @@ float SynthOverdrive::shape(float x, float drive, bool softSaturation)
 {
     if (!softSaturation)
         return drive <= 1.0f ? x : std::clamp(drive * x, -1.2f, 1.2f);
+    // Written without branches so that the loop over a block vectorises: the quadratic
+    // 0.999 - d^2 / 2 with d = min(|s| - 1.5, 0), or the straight line up to |s| = 0.5.
     const float s = drive * x;
     const float magnitude = std::fabs(s);
-    if (magnitude <= 0.5f)
-        return s;
-    const float d = magnitude - 1.5f;
-    const float m = d < 0.0f ? 0.999f - d * d * 0.5f : 0.999f;
-    return std::copysign(m, s);
+    const float d = std::min(magnitude - 1.5f, 0.0f);
+    const float curve = 0.999f - d * d * 0.5f;
+    return std::copysign(magnitude <= 0.5f ? magnitude : curve, s);
 }
 
 void SynthOverdrive::runSegment(float* samples, int frames) const
