@@ -5,10 +5,13 @@ set -euo pipefail
 
 build_pkgs=(cmake ninja-build g++ pkg-config ccache)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
+# The host program: JUCE and what its modules compile against.
+host_pkgs=(juce-modules-source libjack-jackd2-dev libflac-dev libvorbis-dev libogg-dev
+           libcurl4-openssl-dev)
 
 case "${1:-build}" in
-    build|demo) wanted=("${build_pkgs[@]}") ;;
-    test) wanted=("${build_pkgs[@]}" "${test_pkgs[@]}") ;;
+    build|demo) wanted=("${build_pkgs[@]}" "${host_pkgs[@]}") ;;
+    test) wanted=("${build_pkgs[@]}" "${host_pkgs[@]}" "${test_pkgs[@]}") ;;
     *) echo "usage: $0 build|test|demo" >&2; exit 2 ;;
 esac
 
