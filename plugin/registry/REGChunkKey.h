@@ -40,7 +40,7 @@ public:
     REGStreamKey() : REGChunkKey(REGType::stream) {}
 };
 
-/** "KFSp": a file specification's bytes, stored as a chunk key. */
+/** "KFSp": the bytes of a CommonFileSpec, stored as a chunk key. */
 class REGFileSpecKey : public REGChunkKey
 {
 public:

@@ -10,7 +10,7 @@
 namespace Tessera
 {
 
-/** A file specification with a handle to the file, closed at first. Opening
+/** A CommonFileSpec with a handle to the file, closed at first. Opening
     takes the mode word of Platform::NativeFile. Reading, writing and moving
     follow the file stream's rules: positions beyond the end are allowed, a
     short read succeeds, a short write answers Result::shortWrite.
@@ -29,7 +29,7 @@ public:
     CommonFile& operator=(const CommonFile&) = delete;
 
     /** Result::fileOpenFailed when the file cannot be opened in that mode, is already
-        open, or the spec is a bare name (never looked up in the current folder). */
+        open, or the path is a bare name (never looked up in the current folder). */
     CommonResult open(std::uint32_t modeWord);
     /** Flushes the file's buffers and closes it: Result::fileNotOpen when it is not
         open, Result::fileIOError when closing fails. */

@@ -28,7 +28,7 @@ struct CommonDateTime
     resolved against the current folder, so it is neither a file nor a folder,
     and it cannot be removed or created.
 
-    The spec carries a four-character file type: the type its extension stands
+    It carries a four-character file type: the type its extension stands
     for in CommonFileTypeMap::shared(), or a type override set without renaming.
 
     Failing operations throw their result code (CommonResult), except where a
