@@ -35,9 +35,15 @@ CommonResult CommonFileStream::Seek(std::int64_t offset, int origin)
     bool moved = false;
     switch (origin)
     {
-    case backFromEnd: moved = file.seek(-offset, NativeFile::fromEnd); break;
-    case fromCurrent: moved = file.seek(offset, NativeFile::fromCurrent); break;
-    default: moved = file.seek(offset, NativeFile::fromStart); break;
+    case backFromEnd:
+        moved = file.seek(-offset, NativeFile::fromEnd);
+        break;
+    case fromCurrent:
+        moved = file.seek(offset, NativeFile::fromCurrent);
+        break;
+    default:
+        moved = file.seek(offset, NativeFile::fromStart);
+        break;
     }
     return moved ? Result::ok : Result::fileIOError;
 }

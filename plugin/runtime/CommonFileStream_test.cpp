@@ -26,7 +26,8 @@ protected:
 
     void writeFile(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-    CommonInterfaceWrapper<CommonFileStream> openStream(std::uint32_t mode, CommonResult expected = Result::ok)
+    CommonInterfaceWrapper<CommonFileStream> openStream(std::uint32_t mode,
+                                                        CommonResult expected = Result::ok)
     {
         auto stream = CommonInterfaceWrapper<CommonFileStream>::adopt(new CommonFileStream);
         EXPECT_EQ(stream->open(path.c_str(), mode), expected);
@@ -38,7 +39,8 @@ protected:
 
 constexpr std::uint32_t readWrite = NativeFile::accessReadWrite;
 constexpr std::uint32_t createAlways = NativeFile::create | NativeFile::accessReadWrite;
-constexpr std::uint32_t openAlways = NativeFile::create | NativeFile::openIfExists | NativeFile::accessReadWrite;
+constexpr std::uint32_t openAlways =
+    NativeFile::create | NativeFile::openIfExists | NativeFile::accessReadWrite;
 } // namespace
 
 TEST_F(FileStreamTest, OpeningAMissingFileWithoutCreateFails)
@@ -124,7 +126,8 @@ TEST_F(FileStreamTest, NoSharingKeepsASecondOpenerOut)
 {
     writeFile("x");
     constexpr auto exclusive = readWrite | (NativeFile::shareNone << NativeFile::shareShift);
-    constexpr auto sharedRead = NativeFile::accessRead | (NativeFile::shareRead << NativeFile::shareShift);
+    constexpr auto sharedRead =
+        NativeFile::accessRead | (NativeFile::shareRead << NativeFile::shareShift);
     {
         auto first = openStream(exclusive);
         openStream(sharedRead, Result::fileOpenFailed);
