@@ -108,14 +108,82 @@ SynthEventList* SynthLFO2::getEvents(int output)
     return list->count > 0 ? list : nullptr;
 }
 
+float SynthLFO2::waveValue(const State& s)
+{
+    switch (s.waveform)
+    {
+    case 0:
+        return float(std::sin(2.0 * std::numbers::pi * s.phase));
+    case 1:
+        return 1.0f - 2.0f * s.phase; // falling ramp
+    case 2:
+        return s.phase >= 0.5f ? 1.0f : -1.0f;
+    default:
+        return s.random;
+    }
+}
+
+void SynthLFO2::crossings(int output, int at, SynthEventList& list, State& s)
+{
+    // The state evolves the same whichever output is built, so that either may be the one
+    // whose end state carries into the next block.
+    if (s.armed && s.phase >= 0.5f)
+    {
+        s.armed = false;
+        if (output == outputTrigger)
+            list.push(at, 0, 0.0f);
+    }
+    if (s.phase >= 1.0f)
+    {
+        s.phase -= 1.0f;
+        s.random = nextRandom(s.randomState);
+        s.armed = true;
+        if (output == outputTrigger)
+            list.push(at, 0, 1.0f);
+    }
+}
+
+void SynthLFO2::advance(int output, int from, int frames, float step, SynthEventList& list,
+                        State& s)
+{
+    // Nothing is sent in these samples except at phase crossings: move the phase on to each
+    // crossing in one go instead of sample by sample.
+    s.fade = std::min(s.fade + float(frames) * s.fadeStep, 1.0f);
+    s.countdown -= frames;
+    if (step <= 0.0f)
+        return;
+    while (frames > 0)
+    {
+        const float threshold = s.armed && s.phase < 0.5f ? 0.5f : 1.0f;
+        int k = std::max(1, int(std::ceil((threshold - s.phase) / step)));
+        if (s.phase + float(k) * step < threshold)
+            ++k;
+        while (k > 1 && s.phase + float(k - 1) * step >= threshold)
+            --k;
+        if (k > frames)
+        {
+            s.phase += float(frames) * step;
+            return;
+        }
+        s.phase += float(k) * step;
+        crossings(output, from + k - 1, list, s);
+        from += k;
+        frames -= k;
+    }
+}
+
 void SynthLFO2::build(int output, SynthEventList& list, State& s)
 {
     list.clear();
-    const float increment = sampleRate_ > 0.0f ? s.frequency * sampleRateReciprocal_ : 0.0f;
-    int next = 0;
     const int eventCount = inputs_ ? inputs_->count : 0;
-    float step = increment;
-    for (int i = 0; i < blockLength_; ++i)
+    const auto rate = [this](const State& state)
+    {
+        return sampleRate_ > 0.0f ? state.frequency * sampleRateReciprocal_ : 0.0f;
+    };
+    float step = rate(s);
+    int next = 0;
+    int i = 0;
+    while (i < blockLength_)
     {
         bool changed = false;
         while (next < eventCount && inputs_->events()[next].offset() <= i)
@@ -124,52 +192,30 @@ void SynthLFO2::build(int output, SynthEventList& list, State& s)
             apply(s, event.input(), event.value);
             changed = true;
         }
-        if (changed && sampleRate_ > 0.0f)
-            step = s.frequency * sampleRateReciprocal_;
+        if (changed)
+            step = rate(s);
 
+        // One sample by the rule: fade, value once per period, phase step and crossings.
         s.fade = std::min(s.fade + s.fadeStep, 1.0f);
         if (s.countdown <= 0)
         {
             s.countdown = eventPeriod_;
             if (output == outputNormal)
-            {
-                float w = 0.0f;
-                switch (s.waveform)
-                {
-                case 0:
-                    w = float(std::sin(2.0 * std::numbers::pi * s.phase));
-                    break;
-                case 1:
-                    w = 1.0f - 2.0f * s.phase;
-                    break;
-                case 2:
-                    w = s.phase >= 0.5f ? 1.0f : -1.0f;
-                    break;
-                default:
-                    w = s.random;
-                    break;
-                }
-                list.push(i, 0, w * s.fade);
-            }
+                list.push(i, 0, waveValue(s) * s.fade);
         }
         --s.countdown;
-
         s.phase += step;
-        // The state evolves the same whichever output is built, so that either may be the
-        // one whose end state carries into the next block.
-        if (s.armed && s.phase >= 0.5f)
+        crossings(output, i, list, s);
+        ++i;
+
+        // Then the samples up to the next value or input event.
+        int run = std::min(blockLength_ - i, std::max(s.countdown, 0));
+        if (next < eventCount)
+            run = std::min(run, inputs_->events()[next].offset() - i);
+        if (run > 0)
         {
-            s.armed = false;
-            if (output == outputTrigger)
-                list.push(i, 0, 0.0f);
-        }
-        if (s.phase >= 1.0f)
-        {
-            s.phase -= 1.0f;
-            s.random = nextRandom(s.randomState);
-            s.armed = true;
-            if (output == outputTrigger)
-                list.push(i, 0, 1.0f);
+            advance(output, i, run, step, list, s);
+            i += run;
         }
     }
 }

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -209,6 +211,147 @@ TEST(SynthLFO2, WithoutListenersStillFixesItsCapacities)
     ASSERT_TRUE(rig.start(fs, blockSize));
     EXPECT_EQ(lfo->outputCapacity(SynthLFO2::outputNormal), 0);
     EXPECT_EQ(lfo->outputCapacity(SynthLFO2::outputTrigger), 2);
+}
+
+namespace
+{
+
+/** The oscillator's rule written out sample by sample, as a reference. */
+struct ReferenceLfo
+{
+    float phase = 1.0f, frequency = 1.0f, fade = 0.0f, fadeStep = 1.0f, delay = 0.0f;
+    int waveform = 0, countdown = 0, period = 1;
+    bool armed = false;
+
+    void apply(int input, float v)
+    {
+        switch (input)
+        {
+        case SynthLFO2::inputWaveform:
+            waveform = int(3.0f * v + 0.1666667f);
+            break;
+        case SynthLFO2::inputFrequency:
+            frequency = 99.95f * v + 0.05f;
+            break;
+        case SynthLFO2::inputTrigger:
+            if (v >= 0.5f)
+            {
+                armed = false;
+                phase = 1.0f;
+                fade = 0.0f;
+                fadeStep = delay == 0.0f ? 1.0f : 1.0f / (fs * delay);
+            }
+            else
+                armed = true;
+            break;
+        case SynthLFO2::inputDelay:
+            delay = 3.0f * v;
+            break;
+        default:
+            break;
+        }
+    }
+
+    /** One sample; answers the events of both outputs. */
+    void step(int at, std::vector<std::pair<int, float>>& normal,
+              std::vector<std::pair<int, float>>& trigger)
+    {
+        fade = std::min(fade + fadeStep, 1.0f);
+        if (countdown == 0)
+        {
+            countdown = period;
+            const double w = waveform == 0   ? std::sin(2.0 * 3.14159265358979 * phase)
+                             : waveform == 1 ? 1.0 - 2.0 * phase
+                             : phase >= 0.5f ? 1.0
+                                             : -1.0;
+            normal.emplace_back(at, float(w) * fade);
+        }
+        --countdown;
+        phase += frequency / fs;
+        if (armed && phase >= 0.5f)
+        {
+            armed = false;
+            trigger.emplace_back(at, 0.0f);
+        }
+        if (phase >= 1.0f)
+        {
+            phase -= 1.0f;
+            armed = true;
+            trigger.emplace_back(at, 1.0f);
+        }
+    }
+};
+
+} // namespace
+
+TEST(SynthLFO2, FollowsTheSampleBySampleRuleUnderRandomInputEvents)
+{
+    SynthTestRig rig;
+    auto* controls = rig.scripted(5);
+    auto* lfo = rig.make<SynthLFO2>();
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(controls->connect(i, lfo, i), Result::ok);
+    ASSERT_EQ(lfo->connect(SynthLFO2::outputNormal, rig.make<SynthMultiModeFilter>(), 6),
+              Result::ok);
+    ASSERT_TRUE(rig.start(fs, blockSize));
+
+    ReferenceLfo reference;
+    reference.period = lfo->getEventPeriod();
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int> offsetOf(0, blockSize - 1);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int block = 0; block < 400; ++block)
+    {
+        // A few input events per block, in offset order (the waveform stays smooth: sine or
+        // ramp, so that values can be compared with a tolerance).
+        std::vector<std::pair<int, std::pair<int, float>>> script;
+        for (int n = 0; n < 3; ++n)
+        {
+            const int input = std::uniform_int_distribution<int>(0, 3)(random);
+            float value = unit(random);
+            if (input == SynthLFO2::inputWaveform)
+                value = value < 0.5f ? 0.0f : 1.0f / 3;
+            script.push_back({offsetOf(random), {input, value}});
+        }
+        std::sort(script.begin(), script.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [offset, event] : script)
+            controls->send(event.first, offset, event.second);
+
+        std::vector<std::pair<int, float>> normal, trigger;
+        std::size_t next = 0;
+        for (int i = 0; i < blockSize; ++i)
+        {
+            while (next < script.size() && script[next].first <= i)
+            {
+                reference.apply(script[next].second.first, script[next].second.second);
+                ++next;
+            }
+            reference.step(i, normal, trigger);
+        }
+
+        rig.blockStart(blockSize);
+        const auto actualTrigger = eventsOf(lfo->getEvents(SynthLFO2::outputTrigger));
+        const auto actualNormal = eventsOf(lfo->getEvents(SynthLFO2::outputNormal));
+        ASSERT_EQ(actualNormal.size(), normal.size()) << "block " << block;
+        for (std::size_t k = 0; k < normal.size(); ++k)
+        {
+            ASSERT_EQ(actualNormal[k].first, normal[k].first) << "block " << block;
+            ASSERT_NEAR(actualNormal[k].second, normal[k].second, 2e-3f) << "block " << block;
+        }
+        // Keep the reference's phase in step with the module's, so that rounding differences
+        // of the two ways of stepping cannot add up over the blocks.
+        reference.phase = lfo->getPhase();
+        // The trigger output holds 2 events per block; further ones overwrite the last.
+        if (trigger.size() > 2)
+            trigger.erase(trigger.begin() + 1, trigger.end() - 1);
+        ASSERT_EQ(actualTrigger.size(), trigger.size()) << "block " << block;
+        for (std::size_t k = 0; k < trigger.size(); ++k)
+        {
+            ASSERT_EQ(actualTrigger[k].first, trigger[k].first) << "block " << block;
+            ASSERT_EQ(actualTrigger[k].second, trigger[k].second) << "block " << block;
+        }
+    }
 }
 
 } // namespace Tessera
