@@ -20,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace Tessera
 {
@@ -345,6 +346,18 @@ void ResonautAlgorithm::applyParameter(int index, ResonautParameterSource& progr
     default:
         break;
     }
+}
+
+float ResonautAlgorithm::getSentValue(int index) const
+{
+    const SynthFixValue* sources[P::soundCount] = {
+        nullptr,   nullptr,    softSat_, drive_,     damp_,       lfoRate_,   lfoRate_,
+        lfoShape_, lfoAmount_, nullptr,  resonance_, cutoff_,     slope_,     phase_,
+        lpHp_,     envAttack_, envHold_, envDecay_,  envAverage_, envAmount_,
+    };
+    if (index < 0 || index >= P::soundCount || !sources[index])
+        return std::numeric_limits<float>::quiet_NaN();
+    return sources[index]->getValue();
 }
 
 void ResonautAlgorithm::sendLfoRate(ResonautParameterSource& program)

@@ -73,6 +73,20 @@ public:
     /** Processes longer blocks in pieces of at most the block size. */
     void processReplacing(float** inputs, float** outputs, int frames) override;
 
+    /** The value held for the module input that parameter `index` (2-19) drives; for
+        LFOSpeed and LFODivisor the LFO rate's. NaN for the level parameters and unknown
+        indices. */
+    float getSentValue(int index) const;
+
+    // The modules, for the editor's displays and for tests. Null before `init`.
+    const SynthLFO2* getLfo() const { return lfo_; }
+    const SynthEnvelopeFollower* getEnvelopeFollower() const { return env_; }
+    /** Channel 0 (left) or 1 (right). */
+    const SynthMultiModeFilter* getMainFilter(int channel) const { return mmf_[channel & 1]; }
+    /** Channel 0, 1, or 2 for the preview chain. */
+    const SynthResFilter* getDampingFilter(int chain) const { return rf_[chain % 3]; }
+    const SynthOverdrive* getOverdrive(int chain) const { return od_[chain % 3]; }
+
     float getInputLevel() const { return inLevel_; }
     float getOutputLevel() const { return outLevel_; }
     int getSyncState() const { return syncState_; }

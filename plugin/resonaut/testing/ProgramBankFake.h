@@ -1,6 +1,7 @@
 #pragma once
 
 #include "params/TSFParameterBase.h"
+#include "resonaut/ResonautParameterSource.h"
 #include "resonaut/ResonautProgramBuilder.h"
 
 #include <memory>
@@ -15,8 +16,10 @@ namespace Tessera::testing
 class ProgramBankFake : public ResonautProgramBuilder
 {
 public:
-    struct Program
+    struct Program : ResonautParameterSource
     {
+        TSFParameterBase* parameterAt(int index) override { return byIndex(index); }
+
         std::string name = "untitled";
         std::vector<std::unique_ptr<TSFParameterBase>> parameters;
 
