@@ -144,7 +144,6 @@ void SynthEnvelopeFollower::runSegment(const float* samples, int begin, int end,
     }
     average_ = average;
     envelope_ = envelope;
-    envelopeValue_ = float(envelope);
     // The running threshold carries on into the next segment, so the events stay one period
     // apart across input events and never outnumber the granted capacity.
     threshold_ = threshold;

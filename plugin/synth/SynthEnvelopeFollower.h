@@ -61,7 +61,6 @@ private:
     bool enabled_ = true;
     double average_ = 0.0001;
     double envelope_ = 0.0;
-    float envelopeValue_ = 0.0f;
     double holdValue_ = 0.0;
     int holdCounter_ = 0;
     int eventPeriod_ = 1;

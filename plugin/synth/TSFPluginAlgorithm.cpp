@@ -81,6 +81,8 @@ bool TSFPluginAlgorithm::allocateBuffers()
     {
         outputBuffers_.assign(std::size_t(outputs_), std::vector<float>(std::size_t(blockSize_)));
         outputPointers_.resize(std::size_t(outputs_));
+        inputScratch_.assign(std::size_t(inputs_), nullptr);
+        outputScratch_.assign(std::size_t(outputs_), nullptr);
         for (int c = 0; c < outputs_; ++c)
             outputPointers_[std::size_t(c)] = outputBuffers_[std::size_t(c)].data();
         inputPeaks_.reset(new std::atomic<float>[std::size_t(std::max(inputs_, 1))]);
@@ -100,6 +102,8 @@ void TSFPluginAlgorithm::freeBuffers()
 {
     outputBuffers_.clear();
     outputPointers_.clear();
+    inputScratch_.clear();
+    outputScratch_.clear();
     inputPeaks_.reset();
     outputPeaks_.reset();
     inputGains_.clear();
@@ -159,19 +163,15 @@ void TSFPluginAlgorithm::process(float** inputs, float** outputs, int frames)
 {
     if (!outputs || blockSize_ <= 0 || int(outputPointers_.size()) < outputs_)
         return;
-    float* shiftedInputs[64];
-    float* shiftedOutputs[64];
-    const int ins = std::min(inputs_, 64);
-    const int outs = std::min(outputs_, 64);
     for (int start = 0; start < frames; start += blockSize_)
     {
         const int n = std::min(blockSize_, frames - start);
-        for (int c = 0; c < ins; ++c)
-            shiftedInputs[c] = inputs && inputs[c] ? inputs[c] + start : nullptr;
-        for (int c = 0; c < outs; ++c)
-            shiftedOutputs[c] = outputPointers_[std::size_t(c)];
-        processReplacing(shiftedInputs, shiftedOutputs, n);
-        for (int c = 0; c < outs; ++c)
+        for (int c = 0; c < inputs_; ++c)
+            inputScratch_[std::size_t(c)] = inputs && inputs[c] ? inputs[c] + start : nullptr;
+        for (int c = 0; c < outputs_; ++c)
+            outputScratch_[std::size_t(c)] = outputPointers_[std::size_t(c)];
+        processReplacing(inputScratch_.data(), outputScratch_.data(), n);
+        for (int c = 0; c < outputs_; ++c)
         {
             if (!outputs[c])
                 continue;
@@ -200,37 +200,49 @@ void TSFPluginAlgorithm::levelStage(float** channels, int count, int frames, con
 {
     if (!meteringOn_ && !gainOn)
         return;
+    const auto mono = [&](int c)
+    {
+        if (!meteringOn_)
+        {
+            gainMono(channels[c], frames, gains[c]);
+            return;
+        }
+        float peak = peaks[c].load(std::memory_order_relaxed);
+        if (gainOn)
+            gainAndPeakMono(channels[c], frames, gains[c], peak);
+        else
+            peakMono(channels[c], frames, peak);
+        peaks[c].store(peak, std::memory_order_relaxed);
+    };
+    // Channels in pairs (0-1, 2-3, ...), a last odd channel or a channel whose partner is
+    // missing alone.
     for (int c = 0; c < count; c += 2)
     {
         float* left = channels[c];
         float* right = c + 1 < count ? channels[c + 1] : nullptr;
-        if (!left)
-            continue;
-        if (!meteringOn_)
+        if (!left || !right)
         {
+            if (left)
+                mono(c);
             if (right)
-                gainStereo(left, right, frames, gains[c], gains[c + 1]);
-            else
-                gainMono(left, frames, gains[c]);
-            continue;
+                mono(c + 1);
         }
-        float peakLeft = peaks[c].load(std::memory_order_relaxed);
-        if (right)
+        else if (!meteringOn_)
+            gainStereo(left, right, frames, gains[c], gains[c + 1]);
+        else
         {
+            float peakLeft = peaks[c].load(std::memory_order_relaxed);
             float peakRight = peaks[c + 1].load(std::memory_order_relaxed);
             if (gainOn)
                 gainAndPeakStereo(left, right, frames, gains[c], gains[c + 1], peakLeft, peakRight);
             else
                 peakStereo(left, right, frames, peakLeft, peakRight);
+            peaks[c].store(peakLeft, std::memory_order_relaxed);
             peaks[c + 1].store(peakRight, std::memory_order_relaxed);
         }
-        else if (gainOn)
-            gainAndPeakMono(left, frames, gains[c], peakLeft);
-        else
-            peakMono(left, frames, peakLeft);
-        peaks[c].store(peakLeft, std::memory_order_relaxed);
-        meterUpdated_.store(true, std::memory_order_relaxed);
     }
+    if (meteringOn_)
+        meterUpdated_.store(true, std::memory_order_relaxed);
 }
 
 void TSFPluginAlgorithm::gainMono(float* samples, int frames, float gain)

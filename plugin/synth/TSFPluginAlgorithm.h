@@ -121,6 +121,8 @@ private:
     TSFAudioEffectX* effect_ = nullptr;
     std::vector<std::vector<float>> outputBuffers_;
     std::vector<float*> outputPointers_;
+    std::vector<float*> inputScratch_;  ///< input pointers of one piece of an accumulating call
+    std::vector<float*> outputScratch_; ///< the internal buffers handed to processReplacing
     std::unique_ptr<std::atomic<float>[]> inputPeaks_;
     std::unique_ptr<std::atomic<float>[]> outputPeaks_;
     std::vector<float> inputGains_;

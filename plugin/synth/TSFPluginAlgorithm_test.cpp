@@ -136,4 +136,21 @@ TEST(TSFPluginAlgorithm, ClampsHostEventOffsetsToTheBlock)
     EXPECT_EQ(c.deltaFrames, 511);
 }
 
+TEST(TSFPluginAlgorithm, MissingChannelOfAPairLeavesTheOtherMetered)
+{
+    TSFPluginAlgorithm algorithm(nullptr, 44100.0f, 2, 2);
+    ASSERT_TRUE(algorithm.setBlockSize(4));
+    algorithm.setMetering(true);
+    const float gains[2] = {2.0f, 2.0f};
+    algorithm.setInputGains(gains, 2, false);
+    std::vector<float> right(4, 0.5f);
+    float* inputs[2] = {nullptr, right.data()};
+    std::vector<float> out0(4), out1(4);
+    float* outputs[2] = {out0.data(), out1.data()};
+    algorithm.processReplacing(inputs, outputs, 4);
+    EXPECT_FLOAT_EQ(right[0], 1.0f);
+    EXPECT_FLOAT_EQ(algorithm.getInputPeak(1), 1.0f);
+    EXPECT_EQ(algorithm.getInputPeak(0), 0.0f);
+}
+
 } // namespace Tessera
