@@ -8,10 +8,15 @@ test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev f
 # The host program: JUCE and what its modules compile against.
 host_pkgs=(juce-modules-source libjack-jackd2-dev libflac-dev libvorbis-dev libogg-dev
            libcurl4-openssl-dev)
+# The host program's Chinese text (a CJK font, read through FreeType) and, for its
+# demo without a display and its end-to-end tests, a private X server and X tools.
+host_pkgs+=(fonts-noto-cjk libfreetype-dev)
+display_pkgs=(xvfb xdotool x11-utils x11-apps imagemagick)
 
 case "${1:-build}" in
-    build|demo) wanted=("${build_pkgs[@]}" "${host_pkgs[@]}") ;;
-    test) wanted=("${build_pkgs[@]}" "${host_pkgs[@]}" "${test_pkgs[@]}") ;;
+    build) wanted=("${build_pkgs[@]}" "${host_pkgs[@]}") ;;
+    demo) wanted=("${build_pkgs[@]}" "${host_pkgs[@]}" "${display_pkgs[@]}") ;;
+    test) wanted=("${build_pkgs[@]}" "${host_pkgs[@]}" "${test_pkgs[@]}" "${display_pkgs[@]}") ;;
     *) echo "usage: $0 build|test|demo" >&2; exit 2 ;;
 esac
 
