@@ -4,6 +4,7 @@
 #include "resonaut/ResonautParameterIndex.h"
 #include "resonaut/ResonautParameterSource.h"
 #include "resonaut/ResonautTempoSource.h"
+#include "shell/TSFVstPreset.h"
 #include "synth/SynthEnvelopeFollower.h"
 #include "synth/SynthFixValue.h"
 #include "synth/SynthLFO2.h"
@@ -248,6 +249,30 @@ CommonResult ResonautAlgorithm::connect()
 void ResonautAlgorithm::setChannelCounts(int inputs, int outputs)
 {
     TSFSynthAlgorithm::setChannelCounts(inputs, outputs);
+}
+
+namespace
+{
+
+/** One of the effect's programs seen as a parameter source. */
+class PresetSource : public ResonautParameterSource
+{
+public:
+    explicit PresetSource(TSFVstPreset& program) : program(program) {}
+    TSFParameterBase* parameterAt(int index) override { return program.getParameter(index); }
+
+private:
+    TSFVstPreset& program;
+};
+
+} // namespace
+
+void ResonautAlgorithm::parameterChanged(int index, TSFVstPreset* program, int)
+{
+    if (!program)
+        return;
+    PresetSource source(*program);
+    parameterChanged(index, source);
 }
 
 void ResonautAlgorithm::parameterChanged(int index, ResonautParameterSource& program)

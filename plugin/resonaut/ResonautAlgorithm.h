@@ -61,7 +61,8 @@ public:
     /** Maps parameter `index` of `program` (-1: all of them) onto the module inputs; indices
         above 19 are ignored. A change of LFOSync asks `setTempoSource`'s host for its tempo. */
     void parameterChanged(int index, ResonautParameterSource& program);
-    using TSFSynthAlgorithm::parameterChanged;
+    /** The same for one of the effect's programs (null: nothing happens). */
+    void parameterChanged(int index, TSFVstPreset* program, int flag) override;
 
     /** Where LFO sync asks for the host tempo; null: the host has no time information. */
     void setTempoSource(ResonautTempoSource* source) { tempoSource_ = source; }

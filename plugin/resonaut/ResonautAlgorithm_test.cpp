@@ -25,6 +25,12 @@ namespace
 
 namespace P = ResonautParameterIndex;
 
+/** What the chain can give at most: the overdrive clips at 1.2; the damping filter's two
+    stages (a 20 Hz high-pass and a low-pass that may sit close to the Nyquist frequency) each
+    have an impulse response whose absolute sum is about 2; the output stage adds at most 6 dB
+    (a factor 2). */
+constexpr float outputBound = 1.2f * 2.0f * 2.0f * 2.0f;
+
 constexpr int blockSize = 512;
 
 struct FixedTempo : ResonautTempoSource
@@ -322,8 +328,7 @@ TEST_F(ResonautAlgorithmTest, EveryFactoryProgramGivesFiniteBoundedOutput)
                 }
         }
         EXPECT_TRUE(finite);
-        // The overdrive clips at 1.2 at most, the output stage adds at most 6 dB.
-        EXPECT_LT(peak, 4.0f);
+        EXPECT_LT(peak, outputBound);
         EXPECT_GT(energy / (200.0 * blockSize * 2), 1e-6);
     }
 }

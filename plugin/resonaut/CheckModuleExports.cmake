@@ -1,0 +1,17 @@
+# Fails unless the defined dynamic symbols of MODULE are exactly VSTPluginMain and main.
+find_program(NM nm REQUIRED)
+execute_process(COMMAND ${NM} -D --defined-only "${MODULE}"
+                OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "nm failed on ${MODULE}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${symbols}")
+set(names "")
+foreach(line ${lines})
+    string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] +" "" name "${line}")
+    list(APPEND names "${name}")
+endforeach()
+list(SORT names)
+if(NOT names STREQUAL "VSTPluginMain;main")
+    message(FATAL_ERROR "unexpected exports: ${names}")
+endif()
