@@ -267,6 +267,18 @@ TEST_F(ResonautPluginTest, EveryProgramProcessesNoiseToFiniteBoundedOutput)
     }
 }
 
+TEST_F(ResonautPluginTest, FreshInstanceChunksHaveTheDesignLengths)
+{
+    // Bank: outer header 12, bank header 12 + 20, name 17, 19 programs of 796 bytes plus
+    // their names (250 bytes with their zeros). Program "Default": 12 + 12 + 24 + 4 + 8 and
+    // 21 records of 36 bytes.
+    void* data = nullptr;
+    EXPECT_EQ(dispatch(effGetChunk, 0, 0, &data), 12 + 12 + 20 + 17 + 19 * 796 + 250);
+    EXPECT_EQ(dispatch(effGetChunk, 0, 0, &data), 15435);
+    EXPECT_EQ(dispatch(effGetChunk, 1, 0, &data), 12 + 12 + 24 + 4 + 8 + 21 * 36);
+    EXPECT_EQ(dispatch(effGetChunk, 1, 0, &data), 816);
+}
+
 TEST_F(ResonautPluginTest, ChunkCarriesProgramsToAnotherInstance)
 {
     dispatch(effSetProgram, 0, 3);
