@@ -41,8 +41,8 @@ public:
     virtual CommonResult openFile(const std::string& title, const FileKind& kind,
                                   const std::string& initialFolder, std::string& chosen) = 0;
     virtual CommonResult saveFile(const std::string& title, const FileKind& kind,
-                                  const std::string& initialFolder,
-                                  const std::string& proposedName, std::string& chosen) = 0;
+                                  const std::string& initialFolder, const std::string& proposedName,
+                                  std::string& chosen) = 0;
     virtual int messageBox(const std::string& text, BoxKind kind) = 0;
 };
 

@@ -44,14 +44,21 @@ std::unique_ptr<CommonMemStreamWrapper> makeChunkBuffer()
 /** Value of a MIDI message for its handler, 0 to 1. */
 float midiValue(const VstMidiEvent& event)
 {
-    const auto byte = [&](int i) { return float(std::uint8_t(event.midiData[i]) & 0x7F); };
+    const auto byte = [&](int i)
+    {
+        return float(std::uint8_t(event.midiData[i]) & 0x7F);
+    };
     switch (std::uint8_t(event.midiData[0]) & 0xF0)
     {
-    case 0x80: return 0.0f;
-    case 0xE0: return (byte(2) * 128.0f + byte(1)) / 16383.0f;
+    case 0x80:
+        return 0.0f;
+    case 0xE0:
+        return (byte(2) * 128.0f + byte(1)) / 16383.0f;
     case 0xC0:
-    case 0xD0: return byte(1) / 127.0f;
-    default: return byte(2) / 127.0f;
+    case 0xD0:
+        return byte(1) / 127.0f;
+    default:
+        return byte(2) / 127.0f;
     }
 }
 
@@ -59,24 +66,29 @@ int midiTableEntry(const VstMidiEvent& event)
 {
     switch (std::uint8_t(event.midiData[0]) & 0xF0)
     {
-    case 0xB0: return std::uint8_t(event.midiData[1]) & 0x7F;
+    case 0xB0:
+        return std::uint8_t(event.midiData[1]) & 0x7F;
     case 0x80:
-    case 0x90: return TSFVstPreset::midiNotes;
-    case 0xA0: return TSFVstPreset::midiPolyPressure;
-    case 0xC0: return TSFVstPreset::midiProgramChange;
-    case 0xD0: return TSFVstPreset::midiChannelPressure;
-    case 0xE0: return TSFVstPreset::midiPitchBend;
-    default: return -1;
+    case 0x90:
+        return TSFVstPreset::midiNotes;
+    case 0xA0:
+        return TSFVstPreset::midiPolyPressure;
+    case 0xC0:
+        return TSFVstPreset::midiProgramChange;
+    case 0xD0:
+        return TSFVstPreset::midiChannelPressure;
+    case 0xE0:
+        return TSFVstPreset::midiPitchBend;
+    default:
+        return -1;
     }
 }
 
 } // namespace
 
 TSFAudioEffectX::TSFAudioEffectX(audioMasterCallback audioMaster)
-    : AudioEffectX(audioMaster, 0, 0),
-      programs(std::make_unique<TSFVstPresetArray>()),
-      chunkBuffer(makeChunkBuffer()),
-      configuration(TSFEmbeddedConfiguration::builtIn()),
+    : AudioEffectX(audioMaster, 0, 0), programs(std::make_unique<TSFVstPresetArray>()),
+      chunkBuffer(makeChunkBuffer()), configuration(TSFEmbeddedConfiguration::builtIn()),
       registryFactory([]() -> QLRegistry* { return QLRegistryNative::create(); })
 {
 }
@@ -168,9 +180,9 @@ void TSFAudioEffectX::openRegistryAndSave()
     {
         // A missing tree (first start) is made; an unreadable one is left alone
         // rather than replaced by this effect's keys alone.
-        const CommonResult loaded =
-            succeeded(registry->initialise()) ? registry->loadPersistent(registryName)
-                                              : Result::registryNotInitialised;
+        const CommonResult loaded = succeeded(registry->initialise())
+                                        ? registry->loadPersistent(registryName)
+                                        : Result::registryNotInitialised;
         if (succeeded(loaded) || loaded == Result::keyNotOpened)
         {
             savePreferences(*registry);
@@ -208,8 +220,7 @@ std::string TSFAudioEffectX::getEffectNameText() const
     return name;
 }
 
-void TSFAudioEffectX::attachAlgorithm(std::unique_ptr<TSFPluginAlgorithm> newAlgorithm,
-                                      int program)
+void TSFAudioEffectX::attachAlgorithm(std::unique_ptr<TSFPluginAlgorithm> newAlgorithm, int program)
 {
     TSFVstPreset* target = programs ? programs->get(program) : nullptr;
     if (!newAlgorithm || !target)
@@ -695,8 +706,7 @@ void TSFAudioEffectX::passThrough(float** inputs, float** outputs, VstInt32 fram
 
 VstInt32 TSFAudioEffectX::processEvents(VstEvents* events)
 {
-    if (!events || !currentProgram || !algorithm ||
-        !hasStateFlags(stateRunning | stateInitialised))
+    if (!events || !currentProgram || !algorithm || !hasStateFlags(stateRunning | stateInitialised))
         return 1;
     if (currentProgram->hasMidiTable())
     {

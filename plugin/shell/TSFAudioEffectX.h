@@ -46,12 +46,12 @@ public:
     /** Bits of the run state (stateFlags). */
     enum StateFlag : std::uint32_t
     {
-        stateRunning = 1,           ///< set by resume, cleared by suspend
-        stateEditorOpen = 8,        ///< set while the host has the editor open
+        stateRunning = 1,            ///< set by resume, cleared by suspend
+        stateEditorOpen = 8,         ///< set while the host has the editor open
         stateProgramsAreChunks = 16, ///< mirrors programsAreChunks
-        stateSupportMenu = 32,      ///< the preference registry enables the support menu
-        stateInProgramChange = 64,  ///< between effBeginSetProgram and effEndSetProgram
-        stateInitialised = 128      ///< initialise completed
+        stateSupportMenu = 32,       ///< the preference registry enables the support menu
+        stateInProgramChange = 64,   ///< between effBeginSetProgram and effEndSetProgram
+        stateInitialised = 128       ///< initialise completed
     };
 
     static constexpr std::int32_t defaultChunkVersion = 256;

@@ -77,9 +77,14 @@ TEST_F(AudioEffectRequests, CanDoAnswersFromTheEmbeddedConfiguration)
     {
         const char* text;
         VstIntPtr answer;
-    } cases[] = {{"2in2out", 1},          {"2in4out", -1},       {"1in1out", 1},
-                 {"receiveVstEvents", 1}, {"receiveVstMidiEvents", -1},
-                 {"receiveVstMidiEvent", 0}, {"sendVstTimeInfo", 0}, {"noRealTime", 0}};
+    } cases[] = {{"2in2out", 1},
+                 {"2in4out", -1},
+                 {"1in1out", 1},
+                 {"receiveVstEvents", 1},
+                 {"receiveVstMidiEvents", -1},
+                 {"receiveVstMidiEvent", 0},
+                 {"sendVstTimeInfo", 0},
+                 {"noRealTime", 0}};
     for (const auto& c : cases)
     {
         char text[64];

@@ -10,7 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace Tessera;
-    static testing::ShellTestEffect* effect = [] {
+    static testing::ShellTestEffect* effect = []
+    {
         auto* e = new testing::ShellTestEffect(&testing::ShellTestHost::callback);
         e->initialise();
         return e;

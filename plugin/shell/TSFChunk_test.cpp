@@ -80,8 +80,8 @@ TEST_F(Chunks, ProgramChunkIsTheDocumentedBytes)
 TEST_F(Chunks, BankChunkIsTheDocumentedBytes)
 {
     const auto chunk = chunkOf(false);
-    EXPECT_EQ(chunk.size(), 12u + 12u + 20u + 4u + 13u + 3u * (12u + 24u + 4u + 4u * 36u) + 5u +
-                                5u + 6u);
+    EXPECT_EQ(chunk.size(),
+              12u + 12u + 20u + 4u + 13u + 3u * (12u + 24u + 4u + 4u * 36u) + 5u + 5u + 6u);
     ChunkBytes body;
     body.u32(20).u32(uid).tag("0100").u32(3).u32(0).name("Default Bank");
     body.append(initProgram(true));
@@ -117,7 +117,10 @@ TEST_F(Chunks, BankAndProgramTravelBetweenInstances)
 TEST_F(Chunks, RefusedChunksChangeNothing)
 {
     const auto good = chunkOf(false);
-    auto withVersion = [&](std::uint32_t v) { return outer(v, ChunkBytes{}).bytes; };
+    auto withVersion = [&](std::uint32_t v)
+    {
+        return outer(v, ChunkBytes{}).bytes;
+    };
     struct Case
     {
         const char* what;

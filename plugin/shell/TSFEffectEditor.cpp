@@ -5,9 +5,7 @@
 namespace Tessera
 {
 
-TSFEffectEditor::TSFEffectEditor(TSFAudioEffectX* effect) : AEffEditor(effect), tsfEffect(effect)
-{
-}
+TSFEffectEditor::TSFEffectEditor(TSFAudioEffectX* effect) : AEffEditor(effect), tsfEffect(effect) {}
 
 void TSFEffectEditor::setParameter(int, float) {}
 

@@ -52,7 +52,7 @@ TEST(TSFEmbeddedConfiguration, IntegerLookupsAnswerTheCapabilityTable)
         {"LiveWithoutToolbar", true, 0},
         {"receiveVstMidiEvent", false, 0}, // not followed directly by '='
         {"sendVstTimeInfo", false, 0},
-        {"Channels", false, 0},            // only inside longer keys
+        {"Channels", false, 0}, // only inside longer keys
         {"InputChannels", false, 0},
         {"EmbeddedPluginConfiguration", false, 0},
         {"", false, 0},
@@ -93,14 +93,14 @@ TEST(TSFEmbeddedConfiguration, EdgesOfKeysAndValues)
         bool found;
         const char* value;
     } cases[] = {
-        {"key=1,", "key", false, ""},                       // at the very first character
-        {block("a=1,key"), "key", false, ""},               // key at the end, no '='
-        {"xkey=1,key=2,", "key", true, "2"},                // a letter before the first one
-        {"_key=1,", "key", true, "1"},                      // '_' is no letter
-        {"(key=tail", "key", false, ""},                    // value never ends
+        {"key=1,", "key", false, ""},         // at the very first character
+        {block("a=1,key"), "key", false, ""}, // key at the end, no '='
+        {"xkey=1,key=2,", "key", true, "2"},  // a letter before the first one
+        {"_key=1,", "key", true, "1"},        // '_' is no letter
+        {"(key=tail", "key", false, ""},      // value never ends
         {"(key=last</EmbeddedPluginConfiguration>", "key", true, "last"}, // up to the "<"
-        {block("key=,"), "key", true, ""},                  // empty value
-        {"(keyX=1,key=2,", "key", true, "2"},               // a longer key first
+        {block("key=,"), "key", true, ""},                                // empty value
+        {"(keyX=1,key=2,", "key", true, "2"},                             // a longer key first
     };
     for (const auto& c : cases)
     {

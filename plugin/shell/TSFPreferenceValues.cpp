@@ -45,7 +45,8 @@ EffectKeys subKeys(IQLRegistry& registry, REGKeyHandle effect)
 
 bool isPreference(const TSFParameterBase& parameter)
 {
-    return parameter.getFlags() & (ParameterFlags::preferenceFloat | ParameterFlags::preferenceBytes);
+    return parameter.getFlags() &
+           (ParameterFlags::preferenceFloat | ParameterFlags::preferenceBytes);
 }
 
 bool isFloatPreference(const TSFParameterBase& parameter)
@@ -58,7 +59,7 @@ bool isFloatPreference(const TSFParameterBase& parameter)
 std::string TSFPreferenceValues::valueName(const TSFParameterBase& parameter, int hostCount)
 {
     const int number = parameter.hasFlags(ParameterFlags::host) ? parameter.getIndex()
-                                                                 : parameter.getIndex() - hostCount;
+                                                                : parameter.getIndex() - hostCount;
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "@%04X", unsigned(number));
     return parameter.getName() + suffix;

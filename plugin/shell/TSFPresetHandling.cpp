@@ -25,9 +25,9 @@ bool hasExtension(const CommonFileSpec& file, std::string_view wanted)
 {
     const std::string_view ext = file.getExtension();
     return ext.size() == wanted.size() &&
-           std::equal(ext.begin(), ext.end(), wanted.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == b;
-           });
+           std::equal(ext.begin(), ext.end(), wanted.begin(),
+                      [](char a, char b)
+                      { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 std::string stem(const std::string& path)
@@ -168,8 +168,7 @@ CommonResult TSFPresetHandling::savePreset(const std::string& path)
     try
     {
         CommonMemStreamWrapper body;
-        TSFProgramChunk::writeBody(body, *program, effect.getProgram(), effect.getUniqueID(),
-                                   true);
+        TSFProgramChunk::writeBody(body, *program, effect.getProgram(), effect.getUniqueID(), true);
         return detail::writeFileBytes(path, body.data(), std::size_t(body.size()));
     }
     catch (CommonResult code)

@@ -12,8 +12,7 @@ namespace Tessera
 {
 
 void TSFProgramChunk::write(const CommonStreamWrapper& stream, const TSFVstPreset& program,
-                            std::int32_t programNumber, std::uint32_t uniqueID,
-                            bool excludeGlobals)
+                            std::int32_t programNumber, std::uint32_t uniqueID, bool excludeGlobals)
 {
     CommonChunkLengthSetter length(&stream.stream());
     throwIfFailed(stream.stream().WriteChunkHeader(ChunkTags::chunkType, ChunkTags::program, 0));

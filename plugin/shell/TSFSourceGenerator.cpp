@@ -20,8 +20,10 @@ std::string TSFSourceGenerator::presetDefinitions(const TSFVstPresetArray& bank,
 {
     const std::string line = separator(82);
     std::string text = line;
-    text += "// *************************  Automatic created file!  *****************************\n";
-    text += "// ********** Preset definition, automatically generated from the Plugin ***********\n";
+    text +=
+        "// *************************  Automatic created file!  *****************************\n";
+    text +=
+        "// ********** Preset definition, automatically generated from the Plugin ***********\n";
     text += line + "\n";
     for (int n = 0; n < bank.count(); ++n)
     {

@@ -36,19 +36,24 @@ CommonResult TSFSupportMenu::run(int command)
     const ITSFFileDialogs::FileKind kind{item.kindDescription, {item.extension}};
     const bool opens = command == importPreset || command == importBank;
     std::string path;
-    const CommonResult chosen = opens
-                                    ? dialogs.openFile(item.dialogTitle, kind, "", path)
-                                    : dialogs.saveFile(item.dialogTitle, kind, "", "", path);
+    const CommonResult chosen = opens ? dialogs.openFile(item.dialogTitle, kind, "", path)
+                                      : dialogs.saveFile(item.dialogTitle, kind, "", "", path);
     if (failed(chosen))
         return Result::generalFailure;
     switch (item.command)
     {
-    case exportPreset: return writePresetFile(path);
-    case importPreset: return readPresetFile(path);
-    case exportBank: return writeBankFile(path);
-    case importBank: return readBankFile(path);
-    case savePresetDefinitions: return writePresetDefinitions(path);
-    case saveDefaultBank: return writeDefaultBankSource(path);
+    case exportPreset:
+        return writePresetFile(path);
+    case importPreset:
+        return readPresetFile(path);
+    case exportBank:
+        return writeBankFile(path);
+    case importBank:
+        return readBankFile(path);
+    case savePresetDefinitions:
+        return writePresetDefinitions(path);
+    case saveDefaultBank:
+        return writeDefaultBankSource(path);
     }
     return Result::generalFailure;
 }

@@ -41,8 +41,8 @@ constexpr ConfigurationBlock makeBlock()
 
 // A section of its own keeps the block in one piece and easy to find for the tool
 // that patches finished plug-in files; "used" keeps it even if nothing referred to it.
-__attribute__((section(".tsf_embedded_config"), used)) const ConfigurationBlock
-    embeddedConfigurationBlock = makeBlock();
+__attribute__((section(".tsf_embedded_config"), used))
+const ConfigurationBlock embeddedConfigurationBlock = makeBlock();
 
 } // namespace
 

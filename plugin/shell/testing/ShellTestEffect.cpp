@@ -82,9 +82,9 @@ CommonResult ShellTestEffect::setUp()
     program.addParameter(std::make_unique<TSFStdParameter<float>>(
         ShellTestParameter::meter, 0.25f, 0.0f, 1.0f, "Meter", nullptr, "%f", "%f",
         internal | preferenceFloat));
-    program.addParameter(std::make_unique<TSFStdParameter<long>>(
-        ShellTestParameter::amount, 10, 0, 100, "Amount", nullptr, "%d", "%d",
-        internal | preferenceBytes));
+    program.addParameter(std::make_unique<TSFStdParameter<long>>(ShellTestParameter::amount, 10, 0,
+                                                                 100, "Amount", nullptr, "%d", "%d",
+                                                                 internal | preferenceBytes));
 
     const struct
     {

@@ -46,7 +46,8 @@ int usage()
 
 int fail(TSFConfigurationPatch::Status status, const char* path)
 {
-    std::fprintf(stderr, "resonaut-config: %s: %s\n", path, TSFConfigurationPatch::describe(status));
+    std::fprintf(stderr, "resonaut-config: %s: %s\n", path,
+                 TSFConfigurationPatch::describe(status));
     return 1;
 }
 

@@ -9,18 +9,19 @@ namespace Tessera
 {
 
 /** Finds the embedded configuration block in the bytes of a built plug-in file (the
-    opening tag, exactly the content length later the closing tag and a zero byte)
-    and reads or replaces its content area. */
+    opening tag, exactly the content length later the closing tag and a zero byte),
+    inside the block's own ELF section when the file has one (debug information may
+    hold a copy of the initial block), and reads or replaces its content area. */
 class TSFConfigurationPatch
 {
 public:
     enum class Status
     {
         ok,
-        notFound,   ///< no block in the file
-        ambiguous,  ///< more than one block: the file is not patched blindly
-        tooLong,    ///< content longer than the content area
-        badContent  ///< '<', a zero byte or a control character in the content
+        notFound,  ///< no block in the file
+        ambiguous, ///< more than one block: the file is not patched blindly
+        tooLong,   ///< content longer than the content area
+        badContent ///< '<', a zero byte or a control character in the content
     };
 
     /** Offset of the content area, or the reason there is none. */
