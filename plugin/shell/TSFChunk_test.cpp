@@ -130,7 +130,7 @@ TEST_F(Chunks, RefusedChunksChangeNothing)
     for (std::uint32_t version : {255u, 410u, 0u, 0xFFFFFFFFu})
     {
         auto bytes = good;
-        std::copy_n(withVersion(version).begin() + 4, 4, bytes.begin() + 4);
+        std::copy_n(bigEndian(version).begin(), 4, bytes.begin() + 4);
         cases.push_back({"version", bytes});
     }
     auto wrongType = good;

@@ -108,7 +108,9 @@ TEST(TSFEmbeddedConfiguration, EdgesOfKeysAndValues)
         std::string value;
         EXPECT_EQ(configuration.lookUpEmbeddedString(c.key, value), c.found) << c.text;
         if (c.found)
+        {
             EXPECT_EQ(value, c.value) << c.text;
+        }
     }
 }
 
