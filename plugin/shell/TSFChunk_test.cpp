@@ -117,10 +117,7 @@ TEST_F(Chunks, BankAndProgramTravelBetweenInstances)
 TEST_F(Chunks, RefusedChunksChangeNothing)
 {
     const auto good = chunkOf(false);
-    auto withVersion = [&](std::uint32_t v)
-    {
-        return outer(v, ChunkBytes{}).bytes;
-    };
+    auto bigEndian = [](std::uint32_t v) { return ChunkBytes{}.u32(v).bytes; };
     struct Case
     {
         const char* what;
