@@ -1,0 +1,48 @@
+#include "cloud/ConfigurationKey.h"
+
+#ifndef SONARO_SERVICE_CONFIG_KEY
+#error "SONARO_SERVICE_CONFIG_KEY is a setting of the build (host/cloud/CMakeLists.txt)"
+#endif
+
+namespace sonaro
+{
+
+namespace
+{
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+} // namespace
+
+std::optional<ConfigurationKey::Bytes> ConfigurationKey::fromHex(std::string_view hex)
+{
+    Bytes key{};
+    if (hex.size() != key.size() * 2)
+        return std::nullopt;
+    for (std::size_t i = 0; i < key.size(); ++i)
+    {
+        const int high = hexDigit(hex[2 * i]);
+        const int low = hexDigit(hex[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        key[i] = std::uint8_t(high * 16 + low);
+    }
+    return key;
+}
+
+ConfigurationKey::Bytes ConfigurationKey::build()
+{
+    static_assert(std::string_view(SONARO_SERVICE_CONFIG_KEY).size() == 24,
+                  "the configuration key is 12 bytes as 24 hexadecimal digits");
+    static const Bytes key = *fromHex(SONARO_SERVICE_CONFIG_KEY); // checked when configuring
+    return key;
+}
+
+} // namespace sonaro

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace sonaro
+{
+
+/** The 12-byte Blowfish key of the service configuration file, a setting of
+    the build (SONARO_SERVICE_CONFIG_KEY). */
+class ConfigurationKey
+{
+public:
+    using Bytes = std::array<std::uint8_t, 12>;
+
+    /** The key this program was built with. */
+    static Bytes build();
+
+    /** A key written as 24 hexadecimal digits; nothing for other text. */
+    static std::optional<Bytes> fromHex(std::string_view hex);
+};
+
+} // namespace sonaro
