@@ -28,8 +28,7 @@ public:
     static constexpr std::size_t blockLength =
         openingTag.size() + contentLength + closingTag.size() + 1;
 
-    /** A configuration over text (not copied: it must outlive this object). The
-        text ends at its first zero byte. */
+    /** A configuration over a copy of text, which ends at its first zero byte. */
     explicit TSFEmbeddedConfiguration(std::string_view text);
 
     /** The configuration carried by this plug-in binary, read through a pointer so
@@ -50,7 +49,7 @@ public:
     std::string_view text() const { return configuration; }
 
 private:
-    std::string_view configuration;
+    std::string configuration;
     mutable std::string diagnostic;
 };
 

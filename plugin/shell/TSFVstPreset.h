@@ -37,7 +37,7 @@ public:
     static constexpr int midiProgramChange = 133;
 
     TSFVstPreset();
-    ~TSFVstPreset();
+    virtual ~TSFVstPreset();
     TSFVstPreset(const TSFVstPreset&) = delete;
     TSFVstPreset& operator=(const TSFVstPreset&) = delete;
 
