@@ -1,26 +1,78 @@
 #!/usr/bin/env bash
-# Builds everything and shows what already runs: the effect plug-in's
-# preference registry, on a demo store in build/demo/ (the user's own store
-# is not touched).
+# Builds everything and starts the host program from its demo program folder,
+# build/demo/. With a display it opens there; without one it runs on a private Xvfb,
+# saves a screenshot of the main window and prints the screenshot's path. Then it
+# shows the effect plug-in's preference registry on a demo store in build/demo/ (the
+# user's own store is not touched).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh demo
 bash scripts/build.sh
 
-prefs=build/plugin/tools/resonaut-prefs
-export XDG_CONFIG_HOME="$PWD/build/demo/config"
-rm -rf "$XDG_CONFIG_HOME"
+program="$PWD/build/demo/sonaro"
+title="Sonaro音效平台 V1.3"
 
-echo "== Resonaut preferences on a first start (store: $($prefs where))"
-$prefs show
-echo
-echo "== enabling the effect's support menu"
-$prefs support-menu on
-$prefs show
-echo
-echo "== the same tree as the binary chunk form"
-$prefs export-binary build/demo/preferences.bin
-od -A x -t x1z -v build/demo/preferences.bin
-echo
-echo "== the user's registry store, as a registry export"
-cat "$($prefs where)"
+if [ -n "${DISPLAY:-}" ]; then
+    echo "== $title: $program"
+    echo "   (closing the window keeps it in the tray; quit from the tray menu or with Ctrl+C)"
+    "$program" || true
+else
+    work="$(mktemp -d)"
+    pids=()
+    cleanup() {
+        for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+        for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+        rm -rf "$work"
+    }
+    trap cleanup EXIT
+
+    Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" \
+        >"$work/xvfb.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=":$(head -n1 "$work/display")"
+    echo "== no display: $title runs on a private Xvfb ($DISPLAY)"
+
+    "$program" &
+    app=$!
+    pids+=("$app")
+    wid=""
+    for _ in $(seq 300); do
+        wid="$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n1 || true)"
+        [ -n "$wid" ] && break
+        kill -0 "$app" 2>/dev/null || { echo "the program ended without a window" >&2; exit 1; }
+        sleep 0.1
+    done
+    [ -n "$wid" ] || { echo "no main window after 30 s" >&2; exit 1; }
+    sleep 2
+    screenshot="$PWD/build/demo/screenshot.png"
+    import -window "$wid" "$screenshot"
+    echo "window: $(xprop -id "$wid" WM_NAME | sed 's/^[^=]*= //'), $(xwininfo -id "$wid" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w " x " h}')"
+    echo "screenshot: $screenshot"
+
+    # The same quit as the tray menu's "退出".
+    kill -TERM "$app"
+    wait "$app" || echo "the program ended with code $?" >&2
+    pids=("${pids[@]:0:1}")
+fi
+
+prefs=build/plugin/tools/resonaut-prefs
+if [ -x "$prefs" ]; then
+    export XDG_CONFIG_HOME="$PWD/build/demo/config"
+    rm -rf "$XDG_CONFIG_HOME"
+    echo
+    echo "== Resonaut preferences on a first start (store: $($prefs where))"
+    $prefs show
+    echo
+    echo "== enabling the effect's support menu"
+    $prefs support-menu on
+    $prefs show
+    echo
+    echo "== the same tree as the binary chunk form"
+    $prefs export-binary build/demo/preferences.bin
+    od -A x -t x1z -v build/demo/preferences.bin
+    echo
+    echo "== the user's registry store, as a registry export"
+    cat "$($prefs where)"
+fi

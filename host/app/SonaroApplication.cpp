@@ -1,0 +1,73 @@
+#include "app/SonaroApplication.h"
+
+#include "app/CjkTypeface.h"
+#include "app/MainWindow.h"
+#include "app/SettingsFile.h"
+#include "app/UserProperties.h"
+#include "platform/DataPath.h"
+#include "platform/ProgramFolder.h"
+
+SonaroApplication::SonaroApplication() = default;
+
+SonaroApplication::~SonaroApplication()
+{
+    tray.reset();
+    properties.reset();
+    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+}
+
+const juce::String SonaroApplication::getApplicationName()
+{
+    return "Sonaro";
+}
+
+const juce::String SonaroApplication::getApplicationVersion()
+{
+    return "1.0.0";
+}
+
+bool SonaroApplication::moreThanOneInstanceAllowed()
+{
+    return true;
+}
+
+void SonaroApplication::anotherInstanceStarted(const juce::String&) {}
+
+juce::File SonaroApplication::getImagesFolder()
+{
+    return juce::File(juce::String::fromUTF8(
+        sonaro::ProgramFolder::pathFor(sonaro::DataPath::imagesFolder).c_str()));
+}
+
+void SonaroApplication::initialise(const juce::String&)
+{
+    // Every Chinese text is drawn with the CJK typeface; without one the program still
+    // runs, with boxes for the missing glyphs.
+    sonaro::CjkTypeface::makeDefault(lookAndFeel);
+    juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
+
+    // The settings written later (at the latest when the program quits) need their folder.
+    sonaro::SettingsFile().createFolder();
+
+    properties = std::make_unique<juce::ApplicationProperties>();
+    sonaro::UserProperties::setUp(*properties);
+
+    const auto imagesFolder = getImagesFolder();
+    mainWindow = std::make_unique<MainWindow>(imagesFolder);
+    tray = std::make_unique<MyTray>(mainWindow.get(), imagesFolder);
+    commandManager.registerAllCommandsForTarget(this);
+
+    // SIGTERM and SIGINT quit the same way as the tray menu's "退出".
+    quitSignals = std::make_unique<sonaro::QuitSignals>([this] { systemRequestedQuit(); });
+}
+
+void SonaroApplication::shutdown()
+{
+    quitSignals.reset();
+    mainWindow.reset();
+}
+
+void SonaroApplication::systemRequestedQuit()
+{
+    quit();
+}
