@@ -67,6 +67,17 @@ float clampedPlain(TSFParameterBase& p, double low, double high)
     return float(std::clamp(p.getPlain(), low, high));
 }
 
+/** One of the effect's programs seen as a parameter source. */
+class PresetSource : public ResonautParameterSource
+{
+public:
+    explicit PresetSource(TSFVstPreset& program) : program(program) {}
+    TSFParameterBase* parameterAt(int index) override { return program.getParameter(index); }
+
+private:
+    TSFVstPreset& program;
+};
+
 } // namespace
 
 ResonautAlgorithm::ResonautAlgorithm(TSFAudioEffectX* effect, float sampleRate, int inputs,
@@ -245,27 +256,6 @@ CommonResult ResonautAlgorithm::connect()
     }
     return Result::ok;
 }
-
-void ResonautAlgorithm::setChannelCounts(int inputs, int outputs)
-{
-    TSFSynthAlgorithm::setChannelCounts(inputs, outputs);
-}
-
-namespace
-{
-
-/** One of the effect's programs seen as a parameter source. */
-class PresetSource : public ResonautParameterSource
-{
-public:
-    explicit PresetSource(TSFVstPreset& program) : program(program) {}
-    TSFParameterBase* parameterAt(int index) override { return program.getParameter(index); }
-
-private:
-    TSFVstPreset& program;
-};
-
-} // namespace
 
 void ResonautAlgorithm::parameterChanged(int index, TSFVstPreset* program, int)
 {

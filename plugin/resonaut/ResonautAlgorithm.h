@@ -56,8 +56,6 @@ public:
         512 frames) and leaves it suspended. Fails when a module or connection cannot be made. */
     CommonResult init() override;
 
-    void setChannelCounts(int inputs, int outputs) override;
-
     /** Maps parameter `index` of `program` (-1: all of them) onto the module inputs; indices
         above 19 are ignored. A change of LFOSync asks `setTempoSource`'s host for its tempo. */
     void parameterChanged(int index, ResonautParameterSource& program);
@@ -82,11 +80,20 @@ public:
     // The modules, for the editor's displays and for tests. Null before `init`.
     const SynthLFO2* getLfo() const { return lfo_; }
     const SynthEnvelopeFollower* getEnvelopeFollower() const { return env_; }
-    /** Channel 0 (left) or 1 (right). */
-    const SynthMultiModeFilter* getMainFilter(int channel) const { return mmf_[channel & 1]; }
-    /** Channel 0, 1, or 2 for the preview chain. */
-    const SynthResFilter* getDampingFilter(int chain) const { return rf_[chain % 3]; }
-    const SynthOverdrive* getOverdrive(int chain) const { return od_[chain % 3]; }
+    /** Channel 0 (left) or 1 (right); null for other numbers. */
+    const SynthMultiModeFilter* getMainFilter(int channel) const
+    {
+        return channel == 0 || channel == 1 ? mmf_[channel] : nullptr;
+    }
+    /** Chain 0 (left), 1 (right) or 2 (the editor's preview); null for other numbers. */
+    const SynthResFilter* getDampingFilter(int chain) const
+    {
+        return chain >= 0 && chain < 3 ? rf_[chain] : nullptr;
+    }
+    const SynthOverdrive* getOverdrive(int chain) const
+    {
+        return chain >= 0 && chain < 3 ? od_[chain] : nullptr;
+    }
 
     float getInputLevel() const { return inLevel_; }
     float getOutputLevel() const { return outLevel_; }

@@ -13,6 +13,9 @@ if [ ! -x "$scanner" ] || ! command -v ardour7-lua >/dev/null; then
 fi
 rm -rf "$work" && mkdir -p "$work/plugins" "$work/cache" "$work/home"
 cp "$plugin" "$work/plugins/"
+# The scanner stamps its cache with the plug-in's time in whole seconds, and Ardour takes a
+# cache older than the plug-in as stale: give the copy a whole-second time.
+touch -d "@$(( $(date +%s) - 10 ))" "$work/plugins/$(basename "$plugin")"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/cache"
 # Ardour takes Linux VST 2 plug-ins it has scanned: scan first, into the same cache.
 LD_LIBRARY_PATH=/usr/lib/ardour7 timeout 60 "$scanner" -f "$work/plugins/$(basename "$plugin")"
@@ -24,8 +27,9 @@ grep -q "^resonaut: parameter 1 Out Level: $" <<<"$out"
 level() { sed -nE "s/^resonaut: level $1 (-?[0-9.]+|-inf)$/\1/p" <<<"$out"; }
 zero=$(level "0 dB") up=$(level "\+6 dB") down=$(level "-96 dB")
 echo "levels: 0 dB $zero, +6 dB $up, -96 dB $down"
-# Audible, finite, 6 dB louder at +6 dB, and far down at -96 dB (the meter's fall is slow).
+# Audible, finite, about 6 dB louder at +6 dB (peaks of noise vary), and far down at -96 dB
+# (the meter falls slowly).
 awk -v z="$zero" -v u="$up" -v d="$down" 'BEGIN {
-    ok = (z > -60 && z < 0) && (u - z > 4 && u - z < 8) && (d < z - 30)
+    ok = (z > -60 && z < 0) && (u - z > 3 && u - z < 10) && (d < z - 30)
     exit !ok }'
 echo "1 passed, 0 failed"

@@ -16,7 +16,7 @@ namespace Tessera::testing
 class ProgramBankFake : public ResonautProgramBuilder
 {
 public:
-    struct Program : ResonautParameterSource
+    struct Program final : ResonautParameterSource
     {
         TSFParameterBase* parameterAt(int index) override { return byIndex(index); }
 
