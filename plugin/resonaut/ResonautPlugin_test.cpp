@@ -4,6 +4,7 @@
 #include "resonaut/ResonautAlgorithm.h"
 #include "resonaut/ResonautFactoryPrograms.h"
 #include "resonaut/ResonautParameterIndex.h"
+#include "synth/testing/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -305,6 +306,22 @@ TEST_F(ResonautPluginTest, ChunkCarriesProgramsToAnotherInstance)
     EXPECT_FLOAT_EQ(second->getParameter(second, P::drive), 0.25f);
     second->dispatcher(second, effGetParamDisplay, P::drive, 0, buffer, 0.0f);
     EXPECT_STREQ(buffer, " 25");
+}
+
+TEST_F(ResonautPluginTest, HostProcessCallsAllocateNothingOnceResumed)
+{
+    dispatch(effSetProgram, 0, 12);
+    resume();
+    std::vector<float> left(512, 0.25f), right(512, -0.25f), outLeft(512), outRight(512);
+    float* in[2] = {left.data(), right.data()};
+    float* out[2] = {outLeft.data(), outRight.data()};
+    testing::AllocationCounter counter;
+    for (int block = 0; block < 100; ++block)
+    {
+        effect->processReplacing(effect, in, out, 512);
+        effect->process(effect, in, out, 300);
+    }
+    EXPECT_EQ(counter.count(), 0u);
 }
 
 TEST_F(ResonautPluginTest, ParameterChangesReachTheAlgorithmAtOnce)
