@@ -117,7 +117,10 @@ TEST_F(Chunks, BankAndProgramTravelBetweenInstances)
 TEST_F(Chunks, RefusedChunksChangeNothing)
 {
     const auto good = chunkOf(false);
-    auto bigEndian = [](std::uint32_t v) { return ChunkBytes{}.u32(v).bytes; };
+    auto bigEndian = [](std::uint32_t v)
+    {
+        return ChunkBytes{}.u32(v).bytes;
+    };
     struct Case
     {
         const char* what;
