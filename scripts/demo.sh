@@ -39,13 +39,15 @@ else
     pids+=("$app")
     wid=""
     for _ in $(seq 300); do
-        wid="$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n1 || true)"
+        wid="$(xdotool search --all --onlyvisible --pid "$app" --name "^Sonaro" 2>/dev/null | head -n1 || true)"
         [ -n "$wid" ] && break
         kill -0 "$app" 2>/dev/null || { echo "the program ended without a window" >&2; exit 1; }
         sleep 0.1
     done
     [ -n "$wid" ] || { echo "no main window after 30 s" >&2; exit 1; }
+    # JUCE may replace the window while building it: take the one that is there now.
     sleep 2
+    wid="$(xdotool search --all --onlyvisible --pid "$app" --name "^Sonaro" 2>/dev/null | head -n1)"
     screenshot="$PWD/build/demo/screenshot.png"
     import -window "$wid" "$screenshot"
     echo "window: $(xprop -id "$wid" WM_NAME | sed 's/^[^=]*= //'), $(xwininfo -id "$wid" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w " x " h}')"
