@@ -77,8 +77,12 @@ ServiceResponse sendServiceRequest(const ServiceRequest& request)
     {
         // createWithoutParsing keeps a query in the address where it is: a
         // parsed one would be moved into the body in front of the form.
-        juce::WebInputStream stream(juce::URL::createWithoutParsing(address).withPOSTData(body),
-                                    true);
+        // An empty body is still a POST (usePost); JUCE would copy an empty
+        // post-data block by memcpy from a null pointer, so none is given.
+        auto url = juce::URL::createWithoutParsing(address);
+        if (body.isNotEmpty())
+            url = url.withPOSTData(body);
+        juce::WebInputStream stream(url, true);
         stream.withExtraHeaders(headers)
             .withConnectionTimeout(request.timeoutMs)
             .withNumRedirectsToFollow(0);
