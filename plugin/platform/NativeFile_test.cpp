@@ -1,8 +1,8 @@
 #include "platform/NativeFile.h"
+#include "platform/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 using namespace Tessera::Platform;
@@ -10,9 +10,8 @@ namespace fs = std::filesystem;
 
 TEST(NativeFile, RefusesAnUnknownAccessAndAMissingFile)
 {
-    char pattern[] = "/tmp/nativefile-XXXXXX";
-    const fs::path folder = mkdtemp(pattern);
-    const auto path = (folder / "f").string();
+    TemporaryFolder folder;
+    const auto path = folder / "f";
     NativeFile f;
     EXPECT_FALSE(f.open(path.c_str(), 3 | NativeFile::create));
     EXPECT_FALSE(f.open(path.c_str(), NativeFile::accessRead));
@@ -23,5 +22,4 @@ TEST(NativeFile, RefusesAnUnknownAccessAndAMissingFile)
     EXPECT_EQ(done, 3u);
     EXPECT_TRUE(f.close());
     EXPECT_EQ(fs::file_size(path), 3u);
-    fs::remove_all(folder);
 }

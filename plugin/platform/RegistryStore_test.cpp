@@ -1,4 +1,5 @@
 #include "platform/RegistryStore.h"
+#include "platform/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,6 @@ namespace
 class RegistryStoreTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/regstore-XXXXXX";
-        folder = mkdtemp(pattern);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     std::string slurp(const fs::path& p)
     {
         std::ifstream in(p, std::ios::binary);
@@ -30,7 +24,8 @@ protected:
         return s.str();
     }
 
-    fs::path folder;
+    TemporaryFolder temporary;
+    const fs::path folder = temporary.path();
 };
 } // namespace
 

@@ -1,10 +1,10 @@
 #include "RegistryTestTree.h"
 
+#include "platform/TemporaryFolder.h"
 #include "registry/QLRegistryNative.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -22,9 +22,6 @@ struct NativeFixture : ::testing::Test
 {
     NativeFixture()
     {
-        char pattern[] = "/tmp/qlregistry-XXXXXX";
-        folder = mkdtemp(pattern);
-        storePath = (folder / "HKEY_CURRENT_USER.reg").string();
         registry = QLRegistryNative::create(storePath);
         loaded = QLRegistryNative::create(storePath);
         registry->initialise();
@@ -34,7 +31,6 @@ struct NativeFixture : ::testing::Test
     {
         registry->Release();
         loaded->Release();
-        fs::remove_all(folder);
     }
 
     RegistryHive storeContent()
@@ -44,8 +40,8 @@ struct NativeFixture : ::testing::Test
         return hive;
     }
 
-    fs::path folder;
-    std::string storePath;
+    Platform::TemporaryFolder folder;
+    const std::string storePath = folder / "HKEY_CURRENT_USER.reg";
     QLRegistryNative* registry;
     QLRegistryNative* loaded;
 };

@@ -1,27 +1,9 @@
-// The preference text reader over arbitrary bytes: it answers a result code;
-// a tree it accepted saves and reads back.
-#include "registry/QLRegistry.h"
-
-#include <cstdlib>
-
-using namespace Tessera;
+// The preference text reader over arbitrary bytes.
+#include "RegistryRoundTripFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size > (1u << 20))
-        return 0;
-    auto* registry = QLRegistry::create();
-    registry->initialise();
-    CommonMemStreamWrapper in(data, std::int32_t(size));
-    if (registry->loadText(in.get()) == Result::ok)
-    {
-        CommonMemStreamWrapper out;
-        if (registry->saveText(out.get()) != Result::ok)
-            std::abort();
-        out.setPosition(0);
-        if (registry->loadText(out.get()) != Result::ok)
-            std::abort();
-    }
-    registry->Release();
+    using Tessera::QLRegistry;
+    Tessera::testing::fuzzRoundTrip(data, size, &QLRegistry::loadText, &QLRegistry::saveText);
     return 0;
 }

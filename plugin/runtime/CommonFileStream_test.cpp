@@ -1,9 +1,9 @@
+#include "platform/TemporaryFolder.h"
 #include "runtime/CommonFileStream.h"
 #include "runtime/CommonStreamWrapper.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -16,13 +16,6 @@ namespace
 class FileStreamTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/filestream-XXXXXX";
-        folder = mkdtemp(pattern);
-        path = folder / "data.bin";
-    }
-    void TearDown() override { fs::remove_all(folder); }
 
     void writeFile(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -34,7 +27,8 @@ protected:
         return stream;
     }
 
-    fs::path folder, path;
+    Platform::TemporaryFolder folder;
+    const fs::path path = folder / "data.bin";
 };
 
 constexpr std::uint32_t readWrite = NativeFile::accessReadWrite;
