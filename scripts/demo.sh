@@ -78,3 +78,18 @@ if [ -x "$prefs" ]; then
     echo "== the user's registry store, as a registry export"
     cat "$($prefs where)"
 fi
+
+host=build/plugin/tools/vsthost/resonaut-host
+plugin=build/plugin/resonaut/Resonaut.so
+if [ -x "$host" ] && [ -f "$plugin" ]; then
+    echo
+    echo "== the Resonaut effect plug-in, loaded through its VST 2 entry ($plugin)"
+    "$host" info "$plugin" | sed -n '1,16p'
+    echo
+    echo "== its factory programs"
+    "$host" programs "$plugin" | grep '^program'
+    echo
+    echo "== two seconds of stereo noise through program 3, at 48 kHz in blocks of 512"
+    "$host" render "$plugin" --program 3 --noise 2 --out build/demo/resonaut-noise.wav
+    echo "   written to build/demo/resonaut-noise.wav"
+fi
