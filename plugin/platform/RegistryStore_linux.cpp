@@ -1,5 +1,7 @@
 #include "platform/RegistryStore.h"
 
+#include "platform/WholeFile.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -13,6 +15,9 @@ namespace Tessera::Platform
 
 namespace
 {
+/** A store this large is not one this program wrote; it is not read. */
+constexpr std::size_t maxStoreBytes = std::size_t(64) << 20;
+
 /** Holds a lock on "<store>.lock" for the life of the object; the store
     itself is replaced by rename, so it cannot carry the lock. */
 class StoreLock
@@ -49,63 +54,6 @@ bool makeParentFolders(const std::string& file)
     return true;
 }
 
-enum class Load
-{
-    ok,
-    missing,
-    failed
-};
-
-Load loadFile(const std::string& path, std::string& text)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? Load::missing : Load::failed;
-    text.clear();
-    char buffer[65536];
-    for (;;)
-    {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-        {
-            ::close(fd);
-            return n == 0 ? Load::ok : Load::failed;
-        }
-        text.append(buffer, std::size_t(n));
-    }
-}
-
-bool writeAll(int fd, std::string_view text)
-{
-    while (!text.empty())
-    {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        text.remove_prefix(std::size_t(n));
-    }
-    return true;
-}
-
-/** Writes text to a fresh temporary file beside path and renames it over path. */
-bool replaceFile(const std::string& path, std::string_view text)
-{
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !written || ::rename(temp.c_str(), path.c_str()) != 0)
-    {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
-}
 } // namespace
 
 RegistryStore::RegistryStore(std::string path) : file(std::move(path)) {}
@@ -125,13 +73,13 @@ RegistryStore RegistryStore::forCurrentUser()
 RegistryStore::Status RegistryStore::read(RegistryHive& hive) const
 {
     std::string text;
-    Load loaded = Load::missing;
+    WholeFileRead loaded = WholeFileRead::missing;
     {
         StoreLock lock(file, LOCK_SH);
-        loaded = loadFile(file, text);
+        loaded = readWholeFile(file, text, maxStoreBytes);
     }
-    if (loaded != Load::ok)
-        return loaded == Load::missing ? Status::missing : Status::ioError;
+    if (loaded != WholeFileRead::ok)
+        return loaded == WholeFileRead::missing ? Status::missing : Status::ioError;
     auto parsed = RegistryHive::fromText(text);
     if (!parsed)
         return Status::corrupt;
@@ -149,22 +97,22 @@ RegistryStore::Status RegistryStore::update(const std::function<bool(RegistryHiv
 
     RegistryHive hive;
     std::string text;
-    switch (loadFile(file, text))
+    switch (readWholeFile(file, text, maxStoreBytes))
     {
-    case Load::failed:
+    case WholeFileRead::failed:
         return Status::ioError;
-    case Load::missing:
+    case WholeFileRead::missing:
         break;
-    case Load::ok:
+    case WholeFileRead::ok:
         if (auto parsed = RegistryHive::fromText(text))
             hive = std::move(*parsed);
-        else if (!replaceFile(file + ".corrupt", text))
+        else if (!replaceWholeFile(file + ".corrupt", text, 0600))
             return Status::ioError;
         break;
     }
     if (!edit(hive))
         return Status::ok;
-    return replaceFile(file, hive.toText()) ? Status::ok : Status::ioError;
+    return replaceWholeFile(file, hive.toText(), 0600) ? Status::ok : Status::ioError;
 }
 
 } // namespace Tessera::Platform
