@@ -78,14 +78,4 @@ SynthEventList* SynthModAdd::getEvents(int output)
     return out->count > 0 ? out : nullptr;
 }
 
-CommonResult SynthModAdd::onOutputsRequested(int blockSize, float sampleRate)
-{
-    return requestAllInputs(outputRequest(0), blockSize, sampleRate);
-}
-
-void SynthModAdd::onInputsGranted()
-{
-    grantOutput(0, inputCapacitySum());
-}
-
 } // namespace Tessera

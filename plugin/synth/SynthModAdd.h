@@ -1,8 +1,7 @@
 #pragma once
 
 #include "runtime/CommonResult.h"
-#include "synth/SynthModDest.h"
-#include "synth/SynthModSource.h"
+#include "synth/SynthModCombiner.h"
 
 #include <cstdint>
 
@@ -12,7 +11,7 @@ namespace Tessera
 /** Sums up to 16 control terms. Term k has a value input at index 2k and an invert input at
     2k + 1; an inverted term contributes -value (bipolar source) or 1 - value. Clamp mode bit
     1 limits the sum to at most 1.0 and at least -1.0 (with bit 2) or 0.0 (without). */
-class SynthModAdd : public SynthModSource, public SynthModDest
+class SynthModAdd : public SynthModCombiner
 {
 public:
     static constexpr std::uint32_t typeCode = fourCC("SMAD");
@@ -28,8 +27,6 @@ public:
     SynthEventList* getEvents(int output) override;
 
 protected:
-    CommonResult onOutputsRequested(int blockSize, float sampleRate) override;
-    void onInputsGranted() override;
     void onConnectingOutput(int output) override;
 
 private:

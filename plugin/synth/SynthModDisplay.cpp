@@ -83,14 +83,4 @@ const float* SynthModDisplay::historyStart() const
     return history_.data() + position_;
 }
 
-CommonResult SynthModDisplay::onOutputsRequested(int blockSize, float sampleRate)
-{
-    return requestAllInputs(outputRequest(0), blockSize, sampleRate);
-}
-
-void SynthModDisplay::onInputsGranted()
-{
-    grantOutput(0, inputCapacitySum());
-}
-
 } // namespace Tessera

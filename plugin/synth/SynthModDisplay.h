@@ -1,8 +1,7 @@
 #pragma once
 
 #include "runtime/CommonResult.h"
-#include "synth/SynthModDest.h"
-#include "synth/SynthModSource.h"
+#include "synth/SynthModCombiner.h"
 
 #include <cstdint>
 #include <vector>
@@ -16,7 +15,7 @@ namespace Tessera
 
     The audio thread writes the ring in `advanceHistory`; the editor thread reads it without a
     lock (a torn read shows at most one stale value). */
-class SynthModDisplay : public SynthModSource, public SynthModDest
+class SynthModDisplay : public SynthModCombiner
 {
 public:
     static constexpr std::uint32_t typeCode = fourCC("SMDI");
@@ -34,8 +33,6 @@ public:
     const float* historyStart() const;
 
 protected:
-    CommonResult onOutputsRequested(int blockSize, float sampleRate) override;
-    void onInputsGranted() override;
     void onConnectingOutput(int output) override;
 
 private:

@@ -66,14 +66,4 @@ SynthEventList* SynthModMultiply::getEvents(int output)
     return out->count > 0 ? out : nullptr;
 }
 
-CommonResult SynthModMultiply::onOutputsRequested(int blockSize, float sampleRate)
-{
-    return requestAllInputs(outputRequest(0), blockSize, sampleRate);
-}
-
-void SynthModMultiply::onInputsGranted()
-{
-    grantOutput(0, inputCapacitySum());
-}
-
 } // namespace Tessera

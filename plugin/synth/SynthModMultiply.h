@@ -1,8 +1,7 @@
 #pragma once
 
 #include "runtime/CommonResult.h"
-#include "synth/SynthModDest.h"
-#include "synth/SynthModSource.h"
+#include "synth/SynthModCombiner.h"
 
 #include <cstdint>
 
@@ -11,7 +10,7 @@ namespace Tessera
 
 /** Output = amount x input; with the invert input at 0.5 or more, -(amount x input) for a
     bipolar input source, else (1 - input) x amount. A value is sent only when it changes. */
-class SynthModMultiply : public SynthModSource, public SynthModDest
+class SynthModMultiply : public SynthModCombiner
 {
 public:
     static constexpr std::uint32_t typeCode = fourCC("SMMU");
@@ -26,10 +25,6 @@ public:
 
     void activate() override;
     SynthEventList* getEvents(int output) override;
-
-protected:
-    CommonResult onOutputsRequested(int blockSize, float sampleRate) override;
-    void onInputsGranted() override;
 
 private:
     float product() const;

@@ -38,14 +38,4 @@ SynthEventList* SynthModScale::getEvents(int output)
     return out->count > 0 ? out : nullptr;
 }
 
-CommonResult SynthModScale::onOutputsRequested(int blockSize, float sampleRate)
-{
-    return requestAllInputs(outputRequest(0), blockSize, sampleRate);
-}
-
-void SynthModScale::onInputsGranted()
-{
-    grantOutput(0, inputCapacitySum());
-}
-
 } // namespace Tessera

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "runtime/CommonResult.h"
-#include "synth/SynthModDest.h"
-#include "synth/SynthModSource.h"
+#include "synth/SynthModCombiner.h"
 
 #include <cstdint>
 
@@ -10,7 +9,7 @@ namespace Tessera
 {
 
 /** Maps every input event to clamp((value + offset) x factor, low, high) at the same offset. */
-class SynthModScale : public SynthModSource, public SynthModDest
+class SynthModScale : public SynthModCombiner
 {
 public:
     static constexpr std::uint32_t typeCode = fourCC("SMSC");
@@ -19,10 +18,6 @@ public:
 
     void setScaling(float offset, float factor, float low, float high);
     SynthEventList* getEvents(int output) override;
-
-protected:
-    CommonResult onOutputsRequested(int blockSize, float sampleRate) override;
-    void onInputsGranted() override;
 
 private:
     float offset_ = 0.0f;
