@@ -1,8 +1,9 @@
-# The settings file, its key table and the per-user properties of the shell.
-# Paths are relative to this folder; host/app/CMakeLists.txt builds them into
-# sonaro_app and sonaro_app_tests.
+# The shell's shared layer: the message every component posts, the settings
+# file with its key table and the per-user properties. Built as sonaro_settings,
+# which the pages' subsystem libraries link, below sonaro_app.
 set(APP_SETTINGS_SOURCES
     IniKeys.cpp
+    MyMessage.cpp
     SettingsFile.cpp
     UserProperties.cpp)
 set(APP_SETTINGS_TESTS

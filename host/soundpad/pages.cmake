@@ -1,0 +1,3 @@
+set(SOUNDPAD_PAGE_SOURCES
+    AssistSoundPanel.cpp)
+set(SOUNDPAD_PAGE_TESTS)
