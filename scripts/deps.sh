@@ -11,6 +11,8 @@ host_pkgs=(juce-modules-source libjack-jackd2-dev libflac-dev libvorbis-dev libo
 # The host program's Chinese text (a CJK font, read through FreeType) and, for its
 # demo without a display and its end-to-end tests, a private X server and X tools.
 host_pkgs+=(fonts-noto-cjk libfreetype-dev)
+# The sound pad: its player, and the tools that make the demo's sounds at build time.
+host_pkgs+=(mpg123 sox lame)
 display_pkgs=(xvfb xdotool x11-utils x11-apps imagemagick wmdocker)
 
 case "${1:-build}" in
