@@ -1,0 +1,3 @@
+#include "soundpad/HotkeyFile.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,3 @@
+#include "soundpad/HotkeyTable.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,3 @@
+#include "soundpad/HotkeyText.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,3 @@
+#include "soundpad/SoundLibrary.h"
+
+#include <gtest/gtest.h>

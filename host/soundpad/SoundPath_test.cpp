@@ -1,0 +1,3 @@
+#include "soundpad/SoundPath.h"
+
+#include <gtest/gtest.h>
