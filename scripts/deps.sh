@@ -13,6 +13,8 @@ host_pkgs=(juce-modules-source libjack-jackd2-dev libflac-dev libvorbis-dev libo
 host_pkgs+=(fonts-noto-cjk libfreetype-dev)
 # The sound pad: its player, and the tools that make the demo's sounds at build time.
 host_pkgs+=(mpg123 sox lame)
+# The sound pad's global keyboard hook: X11 RECORD (libXtst, with the X11 headers).
+host_pkgs+=(libxtst-dev libx11-dev)
 display_pkgs=(xvfb xdotool x11-utils x11-apps imagemagick wmdocker)
 
 case "${1:-build}" in
