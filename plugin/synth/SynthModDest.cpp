@@ -163,9 +163,10 @@ SynthEventList* SynthModDest::mergeInputs()
     if (!mergeList_)
         return nullptr;
 
-    const SynthEventList* lists[maxInputs] = {};
-    int next[maxInputs] = {};
-    bool any = false;
+    // Pull every input once, in input order, and keep the lists that have events.
+    const SynthEventList* lists[maxInputs];
+    int inputOf[maxInputs];
+    int used = 0;
     for (int i = 0; i < numInputs_; ++i)
     {
         auto* source = static_cast<SynthModSource*>(inputs_[i].peer);
@@ -174,33 +175,68 @@ SynthEventList* SynthModDest::mergeInputs()
         const SynthEventList* list = source->getEvents(inputs_[i].peerPort);
         if (list && list->count > 0)
         {
-            lists[i] = list;
-            any = true;
+            lists[used] = list;
+            inputOf[used++] = i;
         }
     }
-    if (!any)
+    if (used == 0)
         return nullptr;
 
     mergeList_->clear();
+    if (used == 1)
+    {
+        // Usually only the modulation input has events: a tagged copy.
+        for (const SynthEvent& event : *lists[0])
+            mergeList_->push(event.offset(), inputOf[0], event.value);
+        return mergeList_;
+    }
+    if (used == 2)
+    {
+        const SynthEvent* a = lists[0]->begin();
+        const SynthEvent* const aEnd = lists[0]->end();
+        const SynthEvent* b = lists[1]->begin();
+        const SynthEvent* const bEnd = lists[1]->end();
+        while (a != aEnd && b != bEnd)
+        {
+            // On equal offsets the lower input (the first list) goes first.
+            if (b->offset() < a->offset())
+            {
+                mergeList_->push(b->offset(), inputOf[1], b->value);
+                ++b;
+            }
+            else
+            {
+                mergeList_->push(a->offset(), inputOf[0], a->value);
+                ++a;
+            }
+        }
+        for (; a != aEnd; ++a)
+            mergeList_->push(a->offset(), inputOf[0], a->value);
+        for (; b != bEnd; ++b)
+            mergeList_->push(b->offset(), inputOf[1], b->value);
+        return mergeList_;
+    }
+
+    int next[maxInputs] = {};
     for (;;)
     {
         int chosen = -1;
         int chosenOffset = 0;
-        for (int i = 0; i < numInputs_; ++i)
+        for (int k = 0; k < used; ++k)
         {
-            if (!lists[i] || next[i] >= lists[i]->count)
+            if (next[k] >= lists[k]->count)
                 continue;
-            const int offset = lists[i]->events()[next[i]].offset();
+            const int offset = lists[k]->events()[next[k]].offset();
             if (chosen < 0 || offset < chosenOffset)
             {
-                chosen = i;
+                chosen = k;
                 chosenOffset = offset;
             }
         }
         if (chosen < 0)
             break;
         const SynthEvent& event = lists[chosen]->events()[next[chosen]++];
-        mergeList_->push(chosenOffset, chosen, event.value);
+        mergeList_->push(chosenOffset, inputOf[chosen], event.value);
     }
     return mergeList_;
 }

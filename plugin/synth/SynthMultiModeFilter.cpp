@@ -4,35 +4,41 @@
 
 namespace Tessera
 {
+namespace
+{
+
+/** 120 Hz per sample: the warp of 120 Hz is 120 pi / fs (44.1 kHz while no rate is set). */
+float glideStepFor(float sampleRate)
+{
+    const float rate = sampleRate > 0.0f ? sampleRate : 44100.0f;
+    return float(120.0 * std::numbers::pi / rate);
+}
+
+} // namespace
 
 SynthMultiModeFilter::SynthMultiModeFilter() : SynthResFilter(Kind::multiMode)
 {
     currentWarp_ = targetWarp_;
+    stepSize_ = glideStepFor(sampleRate_);
+}
+
+void SynthMultiModeFilter::setSampleRate(float rate)
+{
+    SynthResFilter::setSampleRate(rate);
+    stepSize_ = glideStepFor(sampleRate_);
 }
 
 void SynthMultiModeFilter::onTargetChanged()
 {
-    // 120 Hz per sample: the warp of 120 Hz is 120 pi / fs.
-    const float rate = sampleRate_ > 0.0f ? sampleRate_ : 44100.0f;
-    const float step = float(120.0 * std::numbers::pi / rate);
-    glideStep_ = targetWarp_ >= currentWarp_ ? step : -step;
+    glideStep_ = targetWarp_ >= currentWarp_ ? stepSize_ : -stepSize_;
     if (targetWarp_ == currentWarp_)
         computeStages(currentWarp_, false);
 }
 
 void SynthMultiModeFilter::runSegment(float* samples, int frames)
 {
-    int done = 0;
-    while (done < frames && currentWarp_ != targetWarp_)
-    {
-        const float next = currentWarp_ + glideStep_;
-        const bool reached = glideStep_ > 0.0f ? next >= targetWarp_ : next <= targetWarp_;
-        currentWarp_ = reached ? targetWarp_ : next;
-        computeStages(currentWarp_, false);
-        runStages(samples + done, 1);
-        ++done;
-    }
-    runStages(samples + done, frames - done);
+    Glide glide{currentWarp_, targetWarp_, glideStep_};
+    glideStages(samples, frames, glide);
 }
 
 } // namespace Tessera

@@ -18,6 +18,8 @@ public:
 
     SynthMultiModeFilter();
 
+    void setSampleRate(float rate) override;
+
     bool isHighPassMode() const { return highPassMode_; }
     /** The warp value the coefficients currently follow. */
     float glideWarp() const { return currentWarp_; }
@@ -30,6 +32,8 @@ protected:
 private:
     float currentWarp_ = 0.0f;
     float glideStep_ = 0.0f;
+    /** The size of one glide step (120 Hz) at the current rate. */
+    float stepSize_ = 0.0f;
 };
 
 } // namespace Tessera

@@ -70,7 +70,8 @@ SynthResFilter::SynthResFilter(Kind kind) : kind_(kind)
     highPass_.set(std::tan(double(hpWarp_)), true, true);
     lpWarp_ = std::min(float(twoPi * (multiMode ? 0.0 : 20000.0) / 44100.0), warpLimit_);
     targetWarp_ = lpWarp_;
-    main_.set(std::tan(double(lpWarp_)), q_, detail::gainCompensation(q_), false, true);
+    gain_ = detail::gainCompensation(q_);
+    main_.set(std::tan(double(lpWarp_)), q_, gain_, false, true);
 }
 
 void SynthResFilter::setSampleRate(float rate)
@@ -109,6 +110,7 @@ void SynthResFilter::applyControl(Control control, float v)
     {
         const float r = std::clamp(v, 0.0f, 1.0f);
         q_ = float(0.707 * std::pow(90.5233383178711, double(r) * r));
+        gain_ = detail::gainCompensation(q_);
         break;
     }
     case lpSlope:
@@ -160,23 +162,22 @@ void SynthResFilter::onTargetChanged()
 void SynthResFilter::computeStages(float theta, bool reset)
 {
     const double k = std::tan(double(theta));
-    const double gain = detail::gainCompensation(q_);
     if (slope_ == 1)
         extra_.set(k, highPassMode_, reset);
-    main_.set(k, q_, gain, highPassMode_, reset);
+    const auto c = detail::SecondOrderCoefficients::compute(k, q_, gain_, highPassMode_);
+    main_.take(c, reset);
     if (slope_ == 2)
-        second_.set(k, q_, gain, highPassMode_, reset);
+        second_.take(c, reset);
 }
 
 void SynthResFilter::resetAllStages()
 {
     highPass_.set(std::tan(double(hpWarp_)), true, true);
-    const float theta = effectiveWarp();
-    const double k = std::tan(double(theta));
-    const double gain = detail::gainCompensation(q_);
+    const double k = std::tan(double(effectiveWarp()));
     extra_.set(k, highPassMode_, true);
-    main_.set(k, q_, gain, highPassMode_, true);
-    second_.set(k, q_, gain, highPassMode_, true);
+    const auto c = detail::SecondOrderCoefficients::compute(k, q_, gain_, highPassMode_);
+    main_.take(c, true);
+    second_.take(c, true);
 }
 
 void SynthResFilter::processAudio(int frames, float)
@@ -213,18 +214,40 @@ void SynthResFilter::runStages(float* samples, int frames)
 {
     if (bypass_ || frames <= 0)
         return;
+    runStagesFor(samples, frames, nullptr);
+}
+
+void SynthResFilter::glideStages(float* samples, int frames, Glide& glide)
+{
+    if (frames <= 0)
+        return;
+    if (bypass_)
+    {
+        // The samples stay untouched, but the glide and its coefficients move on.
+        for (int i = 0; i < frames && glide.current != glide.target; ++i)
+        {
+            glide.current = detail::glideTowards(glide.current, glide.target, glide.step);
+            computeStages(glide.current, false);
+        }
+        return;
+    }
+    runStagesFor(samples, frames, &glide);
+}
+
+void SynthResFilter::runStagesFor(float* samples, int frames, Glide* glide)
+{
     if (hpOff_)
     {
         switch (slope_)
         {
         case 1:
-            runStagesWith<false, 1>(samples, frames);
+            runStagesWith<false, 1>(samples, frames, glide);
             break;
         case 2:
-            runStagesWith<false, 2>(samples, frames);
+            runStagesWith<false, 2>(samples, frames, glide);
             break;
         default:
-            runStagesWith<false, 0>(samples, frames);
+            runStagesWith<false, 0>(samples, frames, glide);
             break;
         }
     }
@@ -233,81 +256,65 @@ void SynthResFilter::runStages(float* samples, int frames)
         switch (slope_)
         {
         case 1:
-            runStagesWith<true, 1>(samples, frames);
+            runStagesWith<true, 1>(samples, frames, glide);
             break;
         case 2:
-            runStagesWith<true, 2>(samples, frames);
+            runStagesWith<true, 2>(samples, frames, glide);
             break;
         default:
-            runStagesWith<true, 0>(samples, frames);
+            runStagesWith<true, 0>(samples, frames, glide);
             break;
         }
     }
 }
 
-template <bool HighPassOn, int Slope> void SynthResFilter::runStagesWith(float* samples, int frames)
+template <bool HighPassOn, int Slope>
+void SynthResFilter::runStagesWith(float* samples, int frames, Glide* glide)
 {
+    // The stages live in locals (registers) for the whole segment and are written back at
+    // its end.
     detail::FirstOrderStage hp = highPass_;
     detail::SecondOrderStage m = main_;
     detail::FirstOrderStage e = extra_;
     detail::SecondOrderStage s = second_;
-    for (int i = 0; i < frames; ++i)
+    const auto run = [&](double x)
     {
-        double x = samples[i];
         if constexpr (HighPassOn)
-        {
-            const double y = hp.b0 * x + hp.b1 * hp.x1 + hp.a1 * hp.y1;
-            hp.x1 = x;
-            hp.y1 = y;
-            x = y;
-        }
-        {
-            const double y = m.b0 * x + m.b1 * m.x1 + m.b2 * m.x2 + m.a1 * m.y1 + m.a2 * m.y2;
-            m.x2 = m.x1;
-            m.x1 = x;
-            m.y2 = m.y1;
-            m.y1 = y;
-            x = y;
-        }
+            x = hp.run(x);
+        x = m.run(x);
         if constexpr (Slope == 1)
-        {
-            const double y = e.b0 * x + e.b1 * e.x1 + e.a1 * e.y1;
-            e.x1 = x;
-            e.y1 = y;
-            x = y;
-        }
+            x = e.run(x);
         else if constexpr (Slope == 2)
+            x = s.run(x);
+        return float(x);
+    };
+    int i = 0;
+    if (glide)
+    {
+        // Before each sample in which the warp moves, the stages follow it (as
+        // computeStages would).
+        for (; i < frames && glide->current != glide->target; ++i)
         {
-            const double y = s.b0 * x + s.b1 * s.x1 + s.b2 * s.x2 + s.a1 * s.y1 + s.a2 * s.y2;
-            s.x2 = s.x1;
-            s.x1 = x;
-            s.y2 = s.y1;
-            s.y1 = y;
-            x = y;
+            glide->current = detail::glideTowards(glide->current, glide->target, glide->step);
+            const double k = std::tan(double(glide->current));
+            if constexpr (Slope == 1)
+                e.set(k, highPassMode_, false);
+            const auto c = detail::SecondOrderCoefficients::compute(k, q_, gain_, highPassMode_);
+            m.take(c, false);
+            if constexpr (Slope == 2)
+                s.take(c, false);
+            samples[i] = run(samples[i]);
         }
-        samples[i] = float(x);
     }
+    for (; i < frames; ++i)
+        samples[i] = run(samples[i]);
     if constexpr (HighPassOn)
-    {
-        highPass_.x1 = hp.x1;
-        highPass_.y1 = hp.y1;
-    }
-    main_.x1 = m.x1;
-    main_.x2 = m.x2;
-    main_.y1 = m.y1;
-    main_.y2 = m.y2;
+        highPass_ = hp;
+    main_ = m;
     if constexpr (Slope == 1)
-    {
-        extra_.x1 = e.x1;
-        extra_.y1 = e.y1;
-    }
+        extra_ = e;
     else if constexpr (Slope == 2)
-    {
-        second_.x1 = s.x1;
-        second_.x2 = s.x2;
-        second_.y1 = s.y1;
-        second_.y2 = s.y2;
-    }
+        second_ = s;
 }
 
 void SynthResFilter::flushStates()

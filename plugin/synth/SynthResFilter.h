@@ -75,11 +75,25 @@ protected:
     /** Runs the stages with fixed coefficients, states held in registers. */
     void runStages(float* samples, int frames);
 
+    /** A cutoff gliding towards its target (the multimode filter's). */
+    struct Glide
+    {
+        float& current;
+        float target;
+        float step;
+    };
+    /** Runs the stages while `glide` moves: before each sample in which the warp still
+        differs from the target it steps on and the stages are recomputed for it (without
+        reset), as `computeStages` does; then the rest with fixed coefficients. */
+    void glideStages(float* samples, int frames, Glide& glide);
+
     bool highPassMode_ = false;
     float targetWarp_ = 0.0f;
 
 private:
-    template <bool HighPassOn, int Slope> void runStagesWith(float* samples, int frames);
+    void runStagesFor(float* samples, int frames, Glide* glide);
+    template <bool HighPassOn, int Slope>
+    void runStagesWith(float* samples, int frames, Glide* glide);
     void recomputeTarget();
     void resetAllStages();
     void flushStates();
@@ -103,6 +117,8 @@ private:
     float envAmount_ = 0.0f;
     float keyFollow_ = 0.0f;
     float q_ = 0.707f;
+    /** The gain compensation for `q_`. */
+    double gain_ = 1.0;
     int slope_ = 0;
     bool invertEnvelope_ = false;
     bool bypass_ = false;

@@ -38,6 +38,43 @@ struct FirstOrderStage
         if (reset)
             x1 = y1 = 0.0;
     }
+
+    double run(double x)
+    {
+        const double y = b0 * x + b1 * x1 + a1 * y1;
+        x1 = x;
+        y1 = y;
+        return y;
+    }
+};
+
+/** The coefficients of a second-order bilinear stage for one warp; both second-order
+    stages of a filter share them. */
+struct SecondOrderCoefficients
+{
+    double a1, a2, b0, b1, b2;
+
+    /** For k = tan(theta), Q `q` and gain compensation `gain`. */
+    static SecondOrderCoefficients compute(double k, float q, double gain, bool highPass)
+    {
+        SecondOrderCoefficients c;
+        const double k2 = float(k * k);
+        const double d = (k2 + 1.0) * q + k;
+        c.a1 = 2.0 * (1.0 - k2) * q / d;
+        c.a2 = (k / q - k2 - 1.0) / (k / q + k2 + 1.0);
+        if (highPass)
+        {
+            c.b0 = q / d * gain;
+            c.b1 = -2.0 * c.b0;
+        }
+        else
+        {
+            c.b0 = k2 * q / d * gain;
+            c.b1 = 2.0 * c.b0;
+        }
+        c.b2 = c.b0;
+        return c;
+    }
 };
 
 /** Second-order bilinear stage: y = b0 x + b1 x1 + b2 x2 + a1 y1 + a2 y2. */
@@ -48,22 +85,18 @@ struct SecondOrderStage
 
     void set(double k, float q, double gain, bool highPass, bool reset)
     {
-        const double k2 = float(k * k);
-        const double d = (k2 + 1.0) * q + k;
+        take(SecondOrderCoefficients::compute(k, q, gain, highPass), reset);
+    }
+
+    /** Takes new coefficients; without `reset` the states are kept. */
+    void take(const SecondOrderCoefficients& c, bool reset)
+    {
         const double oldB0 = b0;
-        a1 = 2.0 * (1.0 - k2) * q / d;
-        a2 = (k / q - k2 - 1.0) / (k / q + k2 + 1.0);
-        if (highPass)
-        {
-            b0 = q / d * gain;
-            b1 = -2.0 * b0;
-        }
-        else
-        {
-            b0 = k2 * q / d * gain;
-            b1 = 2.0 * b0;
-        }
-        b2 = b0;
+        a1 = c.a1;
+        a2 = c.a2;
+        b0 = c.b0;
+        b1 = c.b1;
+        b2 = c.b2;
         if (reset)
         {
             y1 = y2 = x1 = x2 = 0.0;
@@ -74,7 +107,26 @@ struct SecondOrderStage
             y2 = y2 + (oldB0 - b0) / oldB0 * (y1 - y2);
         }
     }
+
+    double run(double x)
+    {
+        const double y = b0 * x + b1 * x1 + b2 * x2 + a1 * y1 + a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
 };
+
+/** The next warp of a gliding cutoff: `current` moves by `step` (signed) towards `target`
+    and stops exactly on it. */
+inline float glideTowards(float current, float target, float step)
+{
+    const float next = current + step;
+    const bool reached = step > 0.0f ? next >= target : next <= target;
+    return reached ? target : next;
+}
 
 /** States below this magnitude are flushed at the end of each block. */
 constexpr double denormalFloor = 9.999999960041972e-13;
