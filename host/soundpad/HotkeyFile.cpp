@@ -1,27 +1,135 @@
 #include "soundpad/HotkeyFile.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
 namespace sonaro
 {
+namespace
+{
 
-juce::String hotkeyFileText(const HotkeyEntries&)
+constexpr const char* header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<hotkey>\r\n";
+constexpr const char* footer = "</hotkey>";
+
+/** JUCE's XmlDocument parses nested elements recursively, one level per
+    '<'; a text with more of them could exhaust the stack. A file written by
+    the program has one per binding plus three, and there are far fewer keys
+    to bind than this. */
+constexpr int maxTagOpenings = 8192;
+
+/** The integer JUCE's String::getIntValue reads (white space skipped, an
+    optional "-", decimal digits, wrapping at 32 bits), computed without its
+    signed overflow. */
+int leadingInteger(const juce::String& text)
 {
-    return {};
+    auto p = text.getCharPointer().findEndOfWhitespace();
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+
+    std::uint32_t value = 0;
+    for (juce::juce_wchar c = p.getAndAdvance(); c >= '0' && c <= '9'; c = p.getAndAdvance())
+        value = value * 10u + static_cast<std::uint32_t>(c - '0');
+
+    return static_cast<int>(negative ? 0u - value : value);
 }
-HotkeyEntries parseHotkeyFile(const juce::String&)
+
+bool isSafeToParse(const juce::String& text)
 {
-    return {};
+    if (text.getNumBytesAsUTF8() > static_cast<size_t>(maxHotkeyFileBytes))
+        return false;
+    // JUCE expands entities declared in a DTD recursively and without
+    // limit, and may read a file a DTD names; the program writes none.
+    if (text.containsIgnoreCase("<!DOCTYPE"))
+        return false;
+    int openings = 0;
+    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+        if (*p == '<' && ++openings > maxTagOpenings)
+            return false;
+    return true;
 }
-juce::String encodeSoundPath(const juce::String&)
+
+} // namespace
+
+juce::String encodeSoundPath(const juce::String& soundPath)
 {
-    return {};
+    const juce::MemoryBlock bytes(soundPath.toRawUTF8(), soundPath.getNumBytesAsUTF8());
+    return bytes.toBase64Encoding();
 }
-juce::String decodeSoundPath(const juce::String&)
+
+juce::String decodeSoundPath(const juce::String& encoded)
 {
-    return {};
+    const int dot = encoded.indexOfChar('.');
+    if (dot < 0)
+        return {};
+
+    // MemoryBlock::fromBase64Encoding allocates the byte count written before
+    // the dot, whatever follows: a negative count asks for about 2^64 bytes
+    // and a large one for up to 2 GB. Bytes beyond those the characters can
+    // fill stay zero and end the text anyway, so capping the count at what
+    // the characters hold gives the same sound path without the allocation.
+    const int count = leadingInteger(encoded.substring(0, dot));
+    if (count < 0)
+        return {};
+    const juce::String data = encoded.substring(dot + 1);
+    const std::int64_t fillable = (static_cast<std::int64_t>(data.length()) * 6 + 7) / 8;
+    const auto capped = static_cast<int>(std::min<std::int64_t>(count, fillable));
+
+    juce::MemoryBlock bytes;
+    if (!bytes.fromBase64Encoding(juce::String(capped) + "." + data))
+        return {};
+
+    // Zero bytes after the data: a UTF-8 reader of malformed bytes then
+    // stops inside the block.
+    bytes.setSize(bytes.getSize() + 4, true);
+    return juce::String(juce::CharPointer_UTF8(static_cast<const char*>(bytes.getData())));
 }
-int parseKeyCode(const juce::String&)
+
+int parseKeyCode(const juce::String& text)
 {
-    return 0;
+    return leadingInteger(text);
+}
+
+juce::String hotkeyFileText(const HotkeyEntries& entries)
+{
+    juce::String text(header);
+    for (const auto& [code, soundPath] : entries)
+    {
+        text << "<item\r\n"
+             << " file=\"" << encodeSoundPath(soundPath) << "\" \r\n"
+             << " key=\"" << juce::String(code) << "\" \r\n"
+             << " />\r\n";
+    }
+    text << footer;
+    return text;
+}
+
+HotkeyEntries parseHotkeyFile(const juce::String& text)
+{
+    return parseHotkeyDocument(text).value_or(HotkeyEntries());
+}
+
+std::optional<HotkeyEntries> parseHotkeyDocument(const juce::String& text)
+{
+    if (text.isEmpty() || !isSafeToParse(text))
+        return std::nullopt;
+
+    juce::XmlDocument document(text);
+    const std::unique_ptr<juce::XmlElement> root = document.getDocumentElement();
+    if (root == nullptr)
+        return std::nullopt;
+
+    HotkeyEntries entries;
+    for (const auto* item : root->getChildIterator())
+    {
+        if (item->isTextElement())
+            continue;
+        // By position: a missing attribute reads as "".
+        entries.emplace_back(parseKeyCode(item->getAttributeValue(1)),
+                             decodeSoundPath(item->getAttributeValue(0)));
+    }
+    return entries;
 }
 
 } // namespace sonaro

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,10 @@ juce::String hotkeyFileText(const HotkeyEntries& entries);
     root's tag is not tested. A missing, empty, not well-formed or too long
     (maxHotkeyFileBytes) text yields no bindings. Never throws. Any thread. */
 HotkeyEntries parseHotkeyFile(const juce::String& text);
+
+/** As parseHotkeyFile, telling apart a text that is no hotkey document
+    (nothing) from a document without bindings (an empty list). */
+std::optional<HotkeyEntries> parseHotkeyDocument(const juce::String& text);
 
 /** The sound path encoded the way hotkey.xml stores it. */
 juce::String encodeSoundPath(const juce::String& soundPath);

@@ -12,12 +12,15 @@ namespace sonaro
 
 /** The label under a sound key: "快捷键:无" for 0, else "快捷键:" + "Alt+"
     + "Ctrl+" + "Shift+" (those held, in that order) + the key's name:
-    "小键盘1".."小键盘9" for the numeric pad 1..9, a readable name for the
-    keys whose code is no printable character (F1, Left, Space...), else the
-    character with the virtual-key code. */
+    virtualKeyName of the virtual-key code. */
 juce::String hotkeyLabel(int keyCode);
 
-/** The name of a virtual-key code as hotkeyLabel shows it. */
+/** The name of a virtual-key code as hotkeyLabel shows it: "小键盘0" to
+    "小键盘9" for the numeric pad, "F1" to "F24", a name for the keys whose
+    code is no printable character or the wrong one (Space, Enter, Left,
+    PageUp, Delete, the numeric pad's operators, the OEM punctuation keys
+    shown by their unshifted character), else the character with that code
+    (0x41 "A"), or "0x.." for codes with no character. */
 juce::String virtualKeyName(int virtualKey);
 
 /** The key code of numeric-pad digit n without modifiers: (0x60 + n) << 16. */
@@ -28,6 +31,14 @@ int numberPadCode(int n);
     F1-F12, the named keys and the punctuation keys (VK_OEM_*, shifted
     characters included). 0 for keys with no such code. */
 int virtualKeyOfJuceKey(int juceKeyCode);
+
+/** JUCE on Linux reports the numeric pad's digits and operators as the
+    characters they type, like the main keys. Called inside keyPressed (it
+    asks the display which key is down), this gives the numeric-pad key
+    press (KeyPress::numberPad0...) for a numeric-pad key, else the key
+    unchanged, so that capturedKeyCode gives VK_NUMPAD0... as the hook does.
+    Message thread, with a display. */
+juce::KeyPress withNumberPadKey(const juce::KeyPress& key);
 
 /** The capture dialog's label for a key press: "Ctrl+", "Shift+", "ALt+"
     (those held, in that order) + the key's name ("小键盘0".."小键盘9" for

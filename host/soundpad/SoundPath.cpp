@@ -24,7 +24,8 @@ bool splitSoundPath(const juce::String& path, juce::String& category, juce::Stri
 
 bool isSafePathComponent(const juce::String& component)
 {
-    if (component.isEmpty() || component == "." || component == "..")
+    // JUCE takes a name starting with "~" for a home folder (File::getChildFile).
+    if (component.isEmpty() || component == "." || component == ".." || component[0] == '~')
         return false;
     for (auto p = component.getCharPointer(); !p.isEmpty(); ++p)
     {

@@ -19,8 +19,9 @@ juce::String makeSoundPath(const juce::String& category, const juce::String& nam
 bool splitSoundPath(const juce::String& path, juce::String& category, juce::String& name);
 
 /** True for a name that can be one folder or file name inside the sound
-    library and nothing else: not empty, not "." or "..", no "/" or "\", no
-    control character (below U+0020, and U+007F). */
+    library and nothing else: not empty, not "." or "..", not starting with
+    "~" (JUCE's File::getChildFile takes such a name for a home folder), no
+    "/" or "\", no control character (below U+0020, and U+007F). */
 bool isSafePathComponent(const juce::String& component);
 
 /** True when the path is exactly one safe category and one safe name joined
