@@ -57,19 +57,22 @@ struct SecondOrderCoefficients
     /** For k = tan(theta), Q `q` and gain compensation `gain`. */
     static SecondOrderCoefficients compute(double k, float q, double gain, bool highPass)
     {
+        // With d = (k2 + 1) Q + k the feedback coefficient (k/Q - k2 - 1) / (k/Q + k2 + 1)
+        // is (2k - d) / d: one division serves all coefficients.
         SecondOrderCoefficients c;
         const double k2 = float(k * k);
         const double d = (k2 + 1.0) * q + k;
-        c.a1 = 2.0 * (1.0 - k2) * q / d;
-        c.a2 = (k / q - k2 - 1.0) / (k / q + k2 + 1.0);
+        const double r = 1.0 / d;
+        c.a1 = 2.0 * (1.0 - k2) * q * r;
+        c.a2 = 2.0 * k * r - 1.0;
         if (highPass)
         {
-            c.b0 = q / d * gain;
+            c.b0 = q * r * gain;
             c.b1 = -2.0 * c.b0;
         }
         else
         {
-            c.b0 = k2 * q / d * gain;
+            c.b0 = k2 * q * r * gain;
             c.b1 = 2.0 * c.b0;
         }
         c.b2 = c.b0;
