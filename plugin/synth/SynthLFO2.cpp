@@ -152,6 +152,16 @@ void SynthLFO2::advance(int output, int from, int frames, float step, SynthEvent
     s.countdown -= frames;
     if (step <= 0.0f)
         return;
+    if (frames == 1)
+    {
+        // The usual run between values one sample apart: the crossing search below reduces
+        // to one step and one comparison.
+        const float threshold = s.armed && s.phase < 0.5f ? 0.5f : 1.0f;
+        s.phase += step;
+        if (s.phase >= threshold)
+            crossings(output, from, list, s);
+        return;
+    }
     while (frames > 0)
     {
         const float threshold = s.armed && s.phase < 0.5f ? 0.5f : 1.0f;
