@@ -43,15 +43,17 @@ juce::String JuceSoundPadPrompts::askNewCategoryName(juce::Point<int> topLeft)
     return add_directory_window::ask(topLeft);
 }
 
+bool JuceSoundPadPrompts::acceptsRenamedCategoryName(const juce::String& typed)
+{
+    return SoundLibrary::isValidCategoryName(SoundLibrary::renamedCategoryName(typed));
+}
+
 juce::String JuceSoundPadPrompts::askRenamedCategoryName(const juce::String& currentName,
                                                          juce::Point<int> topLeft)
 {
-    // Refuse, while the dialog is still open, a name that stays no valid folder name once
-    // its reserved characters are replaced (dots only, control characters).
-    return SingleInputDialog::ask(
-        juce::String::fromUTF8("重命名"), juce::String::fromUTF8("新名称"), currentName, topLeft,
-        [](const juce::String& typed)
-        { return SoundLibrary::isValidCategoryName(SoundLibrary::renamedCategoryName(typed)); });
+    return SingleInputDialog::ask(juce::String::fromUTF8("重命名"),
+                                  juce::String::fromUTF8("新名称"), currentName, topLeft,
+                                  &JuceSoundPadPrompts::acceptsRenamedCategoryName);
 }
 
 } // namespace sonaro

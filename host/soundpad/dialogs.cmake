@@ -13,4 +13,9 @@ set(SOUNDPAD_DIALOG_SOURCES
     SingleInputDialog.cpp
     add_directory.cpp
     add_directory_window.cpp)
-set(SOUNDPAD_DIALOG_TESTS)
+set(SOUNDPAD_DIALOG_TESTS
+    CategoryList_test.cpp
+    HotKeyDialog_test.cpp
+    InputPanel_test.cpp
+    SaveToCategoryPanel_test.cpp
+    add_directory_test.cpp)
