@@ -29,9 +29,10 @@ public:
 
     virtual ~KeyboardHook() = default;
 
-    /** Connects to the desktop and prepares the hook. False when there is no
-        display or it cannot observe keys; the hook then does nothing (run()
-        returns at once). */
+    /** Connects to the desktop and starts observing: every key pressed after
+        it returns true is reported by run() (presses before run() is called
+        are reported when it starts). False when there is no display or it
+        cannot observe keys; the hook then does nothing (run() returns at once). */
     virtual bool install() = 0;
 
     /** Blocks the calling thread and calls onKeyDown on it for every key press

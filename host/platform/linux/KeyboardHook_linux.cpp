@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -18,6 +19,10 @@ namespace sonaro
 {
 namespace
 {
+
+/** How long install() waits for the server to start recording. A local server
+    answers at once; the limit only bounds a server that does not. */
+constexpr auto startTimeout = std::chrono::seconds(5);
 
 /** The hook on the X11 RECORD extension: a context recording the key presses
     of every client, its data delivered on a second connection that run()
@@ -71,6 +76,28 @@ public:
             return failInstall();
         XSync(control, False);
         numLockMask = findNumLockMask();
+
+        // Recording starts now, so every key pressed after install() returns
+        // reaches run(). The server answers the enable request with a start
+        // message before any data.
+        if (!XRecordEnableContextAsync(data, context, &RecordKeyboardHook::onRecordedData,
+                                       reinterpret_cast<XPointer>(this)))
+            return failInstall();
+        XFlush(data);
+        const auto deadline = std::chrono::steady_clock::now() + startTimeout;
+        while (!recordingStarted)
+        {
+            XRecordProcessReplies(data);
+            if (recordingStarted)
+                break;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return failInstall();
+            pollfd fd = {ConnectionNumber(data), POLLIN, 0};
+            if (::poll(&fd, 1, static_cast<int>(left.count())) < 0 && errno != EINTR)
+                return failInstall();
+        }
         return true;
     }
 
@@ -79,28 +106,23 @@ public:
         if (!control || quitRequested.load())
             return;
         deliver = &onKeyDown;
-        if (XRecordEnableContextAsync(data, context, &RecordKeyboardHook::onRecordedData,
-                                      reinterpret_cast<XPointer>(this)))
+        pollfd fds[] = {{ConnectionNumber(data), POLLIN, 0},
+                        {ConnectionNumber(control), POLLIN, 0},
+                        {wakePipe[0], POLLIN, 0}};
+        while (!quitRequested.load())
         {
-            XFlush(data);
-            pollfd fds[] = {{ConnectionNumber(data), POLLIN, 0},
-                            {ConnectionNumber(control), POLLIN, 0},
-                            {wakePipe[0], POLLIN, 0}};
-            while (!quitRequested.load())
+            XRecordProcessReplies(data);
+            readControlEvents();
+            if (quitRequested.load())
+                break;
+            if (::poll(fds, 3, -1) < 0)
             {
-                XRecordProcessReplies(data);
-                readControlEvents();
-                if (quitRequested.load())
-                    break;
-                if (::poll(fds, 3, -1) < 0)
-                {
-                    if (errno == EINTR)
-                        continue;
-                    break;
-                }
-                if ((fds[0].revents | fds[1].revents) & (POLLERR | POLLHUP | POLLNVAL))
-                    break; // the display is gone
+                if (errno == EINTR)
+                    continue;
+                break;
             }
+            if ((fds[0].revents | fds[1].revents) & (POLLERR | POLLHUP | POLLNVAL))
+                break; // the display is gone
         }
         deliver = nullptr;
         closeDisplays();
@@ -163,6 +185,8 @@ private:
     static void onRecordedData(XPointer closure, XRecordInterceptData* recorded)
     {
         auto* self = reinterpret_cast<RecordKeyboardHook*>(closure);
+        if (recorded->category == XRecordStartOfData)
+            self->recordingStarted = true;
         // data_len counts 4-byte units; a device event is one 32-byte xEvent.
         if (recorded->category == XRecordFromServer && recorded->data &&
             recorded->data_len * 4 >= sizeof(xEvent) && self->deliver)
@@ -220,6 +244,7 @@ private:
     XRecordContext context = 0;
     unsigned numLockMask = Mod2Mask;
     std::function<void(int)>* deliver = nullptr; // set while run() delivers
+    bool recordingStarted = false;
     // Shared with quit().
     std::atomic<bool> quitRequested{false};
     int wakePipe[2] = {-1, -1};
