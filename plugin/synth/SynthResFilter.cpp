@@ -271,6 +271,25 @@ void SynthResFilter::runStagesFor(float* samples, int frames, Glide* glide)
 template <bool HighPassOn, int Slope>
 void SynthResFilter::runStagesWith(float* samples, int frames, Glide* glide)
 {
+    // Each glide step's coefficients depend on the warp alone; the stages take them (the
+    // click guard reads their states) just before the step's sample. The first step's are
+    // computed before the stages are loaded, so that the usual one-step glide keeps the
+    // stages out of memory around the tangent's call.
+    bool stepPending = false;
+    double k = 0.0;
+    detail::SecondOrderCoefficients c{};
+    const auto nextStep = [&]
+    {
+        glide->current = detail::glideTowards(glide->current, glide->target, glide->step);
+        k = std::tan(double(glide->current));
+        c = detail::SecondOrderCoefficients::compute(k, q_, gain_, highPassMode_);
+    };
+    if (glide && frames > 0 && glide->current != glide->target)
+    {
+        nextStep();
+        stepPending = true;
+    }
+
     // The stages live in locals (registers) for the whole segment and are written back at
     // its end.
     detail::FirstOrderStage hp = highPass_;
@@ -289,22 +308,20 @@ void SynthResFilter::runStagesWith(float* samples, int frames, Glide* glide)
         return float(x);
     };
     int i = 0;
-    if (glide)
+    while (stepPending)
     {
-        // Before each sample in which the warp moves, the stages follow it (as
-        // computeStages would).
-        for (; i < frames && glide->current != glide->target; ++i)
-        {
-            glide->current = detail::glideTowards(glide->current, glide->target, glide->step);
-            const double k = std::tan(double(glide->current));
-            if constexpr (Slope == 1)
-                e.set(k, highPassMode_, false);
-            const auto c = detail::SecondOrderCoefficients::compute(k, q_, gain_, highPassMode_);
-            m.take(c, false);
-            if constexpr (Slope == 2)
-                s.take(c, false);
-            samples[i] = run(samples[i]);
-        }
+        // As computeStages would: the extra stage for slope 1, the main stage, the second
+        // main stage for slope 2.
+        if constexpr (Slope == 1)
+            e.set(k, highPassMode_, false);
+        m.take(c, false);
+        if constexpr (Slope == 2)
+            s.take(c, false);
+        samples[i] = run(samples[i]);
+        ++i;
+        stepPending = i < frames && glide->current != glide->target;
+        if (stepPending)
+            nextStep();
     }
     for (; i < frames; ++i)
         samples[i] = run(samples[i]);
