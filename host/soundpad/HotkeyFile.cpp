@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace sonaro
 {
@@ -43,6 +44,19 @@ bool isSafeToParse(const juce::String& text)
     // limit, and may read a file a DTD names; the program writes none.
     if (text.containsIgnoreCase("<!DOCTYPE"))
         return false;
+    // JUCE's reader loops for ever on a processing instruction followed by
+    // text inside an element; the program writes only the leading XML
+    // declaration.
+    const int firstInstruction = text.indexOf("<?");
+    if (firstInstruction >= 0)
+    {
+        if (text.substring(0, firstInstruction).trim().isNotEmpty() ||
+            !text.substring(firstInstruction).startsWith("<?xml"))
+            return false;
+        const int declarationEnd = text.indexOf(firstInstruction, "?>");
+        if (declarationEnd < 0 || text.indexOf(declarationEnd + 2, "<?") >= 0)
+            return false;
+    }
     int openings = 0;
     for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
         if (*p == '<' && ++openings > maxTagOpenings)
@@ -80,10 +94,26 @@ juce::String decodeSoundPath(const juce::String& encoded)
     if (!bytes.fromBase64Encoding(juce::String(capped) + "." + data))
         return {};
 
-    // Zero bytes after the data: a UTF-8 reader of malformed bytes then
-    // stops inside the block.
-    bytes.setSize(bytes.getSize() + 4, true);
-    return juce::String(juce::CharPointer_UTF8(static_cast<const char*>(bytes.getData())));
+    // JUCE strings hold UTF-8 and trust it: malformed bytes give a string
+    // whose length disagrees with its bytes. Decode leniently by hand (a
+    // malformed sequence gives one character, surrogates and values past
+    // U+10FFFF give U+FFFD) and build the string from the characters. Zero
+    // bytes after the data stop a sequence cut short inside the block.
+    const size_t size = bytes.getSize();
+    bytes.setSize(size + 4, true);
+    const auto* begin = static_cast<const char*>(bytes.getData());
+    std::vector<juce::juce_wchar> characters;
+    for (juce::CharPointer_UTF8 p(begin); p.getAddress() < begin + size;)
+    {
+        juce::juce_wchar c = p.getAndAdvance();
+        if (c == 0)
+            break;
+        if (c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff))
+            c = 0xfffd;
+        characters.push_back(c);
+    }
+    characters.push_back(0);
+    return juce::String(juce::CharPointer_UTF32(characters.data()));
 }
 
 int parseKeyCode(const juce::String& text)

@@ -40,8 +40,12 @@ juce::String hotkeyFileText(const HotkeyEntries& entries);
     path (undecodable → empty path), the second the key code (leading
     decimal digits with an optional "-", else 0; missing attributes count as
     empty). Every child element of the root counts, whatever its tag; the
-    root's tag is not tested. A missing, empty, not well-formed or too long
-    (maxHotkeyFileBytes) text yields no bindings. Never throws. Any thread. */
+    root's tag is not tested. A missing, empty or not well-formed text yields
+    no bindings; so does, to keep JUCE's recursive reader safe, one that is
+    too long (maxHotkeyFileBytes), holds more than 8192 "<", a document type
+    declaration or a processing instruction other than the leading XML
+    declaration (the program writes none of those). Never throws. Any
+    thread. */
 HotkeyEntries parseHotkeyFile(const juce::String& text);
 
 /** As parseHotkeyFile, telling apart a text that is no hotkey document

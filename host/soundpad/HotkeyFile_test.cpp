@@ -158,9 +158,15 @@ TEST(HotkeyFile, HugeLengthPrefixDecodesWhatTheCharactersHold)
 TEST(HotkeyFile, MalformedUtf8DecodesWithoutReadingPastTheData)
 {
     // 0xF0 starts a four-byte sequence that the data ends inside.
-    for (const std::string& bytes : {std::string("\xf0"), std::string("a\xf0\x9f"),
-                                     std::string("\xff\xfe"), std::string("\xc3")})
-        EXPECT_NO_THROW(decodeSoundPath(referenceEncoding(bytes)));
+    // 0xF0 80 80 80 reads as one character taking one byte: a byte-for-byte
+    // copy into the string would overrun it.
+    for (const std::string& bytes :
+         {std::string("\xf0"), std::string("a\xf0\x9f"), std::string("\xff\xfe"),
+          std::string("\xc3"), std::string("\xf0\x80\x80\x80xyz"), std::string("\xc1\x81")})
+    {
+        const juce::String path = decodeSoundPath(referenceEncoding(bytes));
+        EXPECT_EQ(decodeSoundPath(encodeSoundPath(path)), path);
+    }
 }
 
 TEST(HotkeyFile, LaterBindingOfTheSameCodeComesLater)
@@ -176,6 +182,15 @@ TEST(HotkeyFile, DocumentTypeDeclarationsAreRefused)
                                      "key=\"1\"/></hotkey>")
                      .has_value());
     EXPECT_FALSE(parseHotkeyDocument("<!DOCTYPE h SYSTEM \"/etc/passwd\"><hotkey/>").has_value());
+}
+
+TEST(HotkeyFile, ProcessingInstructionsOtherThanTheDeclarationAreRefused)
+{
+    // JUCE's reader would loop for ever on the first one.
+    EXPECT_FALSE(parseHotkeyDocument("<hotkey><?pi?>text</hotkey>").has_value());
+    EXPECT_FALSE(parseHotkeyDocument("<?pi?><hotkey/>").has_value());
+    EXPECT_FALSE(parseHotkeyDocument("x<?xml version=\"1.0\"?><hotkey/>").has_value());
+    EXPECT_EQ(parseHotkeyDocument("  <?xml version=\"1.0\"?>\r\n<hotkey/>"), HotkeyEntries());
 }
 
 TEST(HotkeyFile, DeepNestingAndOversizedTextsAreRefused)
