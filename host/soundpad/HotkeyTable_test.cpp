@@ -139,29 +139,33 @@ TEST(HotkeyTable, IterationFollowsTheHundredAndOneSlots)
 
 TEST(HotkeyTable, LookupFromAnotherThreadWhileTheTableChanges)
 {
+    // The hook thread only ever sees a whole sound path (run under the
+    // sanitizers, a lookup outside the lock shows as a race or a crash).
     HotkeyTable table;
+    table.set(6356992, "a\\x");
     std::atomic<bool> stop{false};
-    std::atomic<int> seen{0};
+    std::atomic<int> lookups{0};
+    std::atomic<bool> torn{false};
     std::thread hook(
         [&]
         {
             while (!stop)
             {
                 const juce::String path = table.lookup(6356992);
-                if (path.isNotEmpty() && path != "a\\x" && path != "b\\y")
-                    seen = -1000000;
-                ++seen;
+                if (path != "a\\x" && path != "b\\y")
+                    torn = true;
+                ++lookups;
             }
         });
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 20000 || lookups < 1000; ++i)
     {
         table.set(6356992, (i % 2) ? "a\\x" : "b\\y");
-        table.set(i << 16, "c\\z");
-        table.remove(i << 16);
+        table.set((i % 256) << 16 | 1, "c\\z");
+        table.remove((i % 256) << 16 | 1);
     }
     stop = true;
     hook.join();
-    EXPECT_GT(seen.load(), 0);
+    EXPECT_FALSE(torn);
 }
 
 TEST_F(HotkeyTableFile, SaveWritesTheTextAndCreatesTheSettingFolder)
