@@ -107,8 +107,6 @@ TEST(HotKeyDialog, ModalLoopEndsWithTheCodeOnOkAndWithZeroOnClose)
     EXPECT_EQ(sonaro::test::modalResultAfter(dialog, [&]
                                              { dialog.getPanel().getOkButton().triggerClick(); }),
               code(0x51, alt));
-    EXPECT_EQ(
-        sonaro::test::modalResultAfter(dialog, [&] { dialog.closeButtonPressed(); }),
-        0);
+    EXPECT_EQ(sonaro::test::modalResultAfter(dialog, [&] { dialog.closeButtonPressed(); }), 0);
     EXPECT_EQ(dialog.getResult(), 0);
 }

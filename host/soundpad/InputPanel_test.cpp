@@ -130,7 +130,5 @@ TEST(SingleInputDialog, TakenTextEndsTheDialogWithOneTheCloseButtonWithZero)
                                                  panel.submit();
                                              }),
               1);
-    EXPECT_EQ(
-        sonaro::test::modalResultAfter(dialog, [&] { dialog.closeButtonPressed(); }),
-        0);
+    EXPECT_EQ(sonaro::test::modalResultAfter(dialog, [&] { dialog.closeButtonPressed(); }), 0);
 }

@@ -93,9 +93,7 @@ TEST(SaveToCategoryDialog, ImportEndsWith1234AnythingElseWithZero)
                                                      juce::KeyPress(juce::KeyPress::escapeKey));
                                              }),
               0);
-    EXPECT_EQ(
-        sonaro::test::modalResultAfter(dialog, [&] { dialog.closeButtonPressed(); }),
-        0);
+    EXPECT_EQ(sonaro::test::modalResultAfter(dialog, [&] { dialog.closeButtonPressed(); }), 0);
 
     SaveToCategoryDialog empty({}, prompts);
     EXPECT_EQ(sonaro::test::modalResultAfter(empty, [&] { empty.getPanel().submit(); }), 0);

@@ -161,7 +161,5 @@ TEST(AddDirectoryWindow, TheCloseButtonEndsTheDialogWithZero)
 {
     FakeSoundPadPrompts prompts;
     add_directory_window window(prompts);
-    EXPECT_EQ(
-        sonaro::test::modalResultAfter(window, [&] { window.closeButtonPressed(); }),
-        0);
+    EXPECT_EQ(sonaro::test::modalResultAfter(window, [&] { window.closeButtonPressed(); }), 0);
 }
