@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and starts the host program from its demo program folder,
 # build/demo/. With a display it opens there; without one it runs on a private Xvfb,
-# saves a screenshot of the main window and prints the screenshot's path. Then it
+# saves screenshots of the main window and of its sound pad and prints their paths. Then it
 # shows the effect plug-in's preference registry on a demo store in build/demo/ (the
 # user's own store is not touched).
 set -euo pipefail
@@ -52,6 +52,14 @@ else
     import -window "$wid" "$screenshot"
     echo "window: $(xprop -id "$wid" WM_NAME | sed 's/^[^=]*= //'), $(xwininfo -id "$wid" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w " x " h}')"
     echo "screenshot: $screenshot"
+
+    # The sound pad: the second button of the left strip (rows of 50 under the
+    # portrait). Its demo keys on the numeric pad 1 to 3 are bound (pink).
+    xdotool mousemove --window "$wid" 50 125 click 1
+    sleep 1
+    soundpad="$PWD/build/demo/screenshot-soundpad.png"
+    import -window "$wid" "$soundpad"
+    echo "sound pad: $soundpad"
 
     # The same quit as the tray menu's "退出".
     kill -TERM "$app"

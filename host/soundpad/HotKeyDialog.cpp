@@ -1,5 +1,7 @@
 #include "soundpad/HotKeyDialog.h"
 
+#include "soundpad/HotkeyText.h"
+
 HotKeyDialog::HotKeyDialog()
     : DocumentWindow(juce::String::fromUTF8("设置快捷键"),
                      juce::LookAndFeel::getDefaultLookAndFeel().findColour(
@@ -39,7 +41,9 @@ int HotKeyDialog::runAt(juce::Point<int> topLeft)
 
 bool HotKeyDialog::keyPressed(const juce::KeyPress& key)
 {
-    panel.capture(key);
+    // JUCE reports the numeric pad's digits as the main row's; which key is down
+    // tells them apart.
+    panel.capture(sonaro::withNumberPadKey(key));
     return true;
 }
 

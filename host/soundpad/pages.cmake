@@ -1,3 +1,18 @@
 set(SOUNDPAD_PAGE_SOURCES
-    AssistSoundPanel.cpp)
-set(SOUNDPAD_PAGE_TESTS)
+    AssistSoundPanel.cpp
+    EnumSoundPanel.cpp
+    KeyPreviewPanel.cpp
+    LocalSoundList.cpp
+    LocalSoundPanel.cpp
+    PreviewEnumPanel.cpp
+    SoundGridLayout.cpp
+    SoundKeyBtn.cpp
+    SoundSettingPanel.cpp)
+set(SOUNDPAD_PAGE_TESTS
+    AssistSoundPanel_test.cpp
+    EnumSoundPanel_test.cpp
+    LocalSoundList_test.cpp
+    LocalSoundPanel_test.cpp
+    PreviewEnumPanel_test.cpp
+    SoundKeyBtn_test.cpp
+    SoundSettingPanel_test.cpp)

@@ -1,10 +1,12 @@
 // Every test of this executable runs with JUCE's GUI classes set up on the test thread,
 // which becomes the message thread; no display is needed as long as nothing is put on
-// the desktop.
+// the desktop. The user's config folder (registry store, properties) is a temporary one,
+// so pages that write there at start-up leave the real one alone.
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace
@@ -13,10 +15,23 @@ namespace
 class JuceTestEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override { juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    void TearDown() override { juce.reset(); }
+    void SetUp() override
+    {
+        config = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                     .getNonexistentChildFile("sonaro-test-config", "");
+        config.createDirectory();
+        ::setenv("XDG_CONFIG_HOME", config.getFullPathName().toRawUTF8(), 1);
+        juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    }
+
+    void TearDown() override
+    {
+        juce.reset();
+        config.deleteRecursively();
+    }
 
 private:
+    juce::File config;
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce;
 };
 

@@ -1,0 +1,110 @@
+#include "soundpad/EnumSoundPanel.h"
+
+#include "app/MyMessage.h"
+#include "platform/DataPath.h"
+#include "soundpad/SoundGridLayout.h"
+#include "soundpad/SoundPath.h"
+
+EnumSoundPanel::EnumSoundPanel(const juce::File& programFolder,
+                               sonaro::SoundPadPrompts& soundPadPrompts)
+    : library(programFolder.getChildFile("sound")),
+      hotkeyFile(programFolder.getChildFile("setting/hotkey.xml")), prompts(soundPadPrompts),
+      player(programFolder)
+{
+    setName("EnumSoundPanel");
+    bindings.load(hotkeyFile);
+}
+
+EnumSoundPanel::~EnumSoundPanel()
+{
+    keys.clear();
+    player.stop();
+}
+
+void EnumSoundPanel::showCategory(const juce::String& newCategory)
+{
+    category = newCategory;
+    keys.clear();
+    for (const auto& name : library.listSounds(category))
+    {
+        const int code = bindings.codeOfSound(sonaro::makeSoundPath(category, name));
+        auto* key = keys.add(new SoundKeyBtn(library, category, name, code, *this, prompts));
+        addAndMakeVisible(key);
+    }
+    layOut(laidOutWidth);
+}
+
+void EnumSoundPanel::reloadBindings()
+{
+    bindings.load(hotkeyFile);
+}
+
+void EnumSoundPanel::play(const juce::String& pathWithMp3)
+{
+    // A play request naming anything but a sound of the library (a hotkey
+    // file may carry any text) plays nothing.
+    const auto file = library.playFile(pathWithMp3);
+    if (file != juce::File())
+        player.play(file, volume);
+}
+
+void EnumSoundPanel::trigger(int keyCode)
+{
+    const auto soundPath = bindings.lookup(keyCode);
+    if (soundPath.isNotEmpty())
+        play(soundPath + ".mp3");
+}
+
+void EnumSoundPanel::layOut(int viewportWidth)
+{
+    laidOutWidth = viewportWidth;
+    juce::Array<juce::Component*> components;
+    for (auto* key : keys)
+        components.add(key);
+    setSize(viewportWidth, sonaro::layOutSoundKeys(components, viewportWidth));
+}
+
+void EnumSoundPanel::saveBindings()
+{
+    bindings.save(hotkeyFile);
+}
+
+void EnumSoundPanel::handleMessage(const juce::Message& message)
+{
+    const auto* m = dynamic_cast<const MyMessage*>(&message);
+    if (m == nullptr)
+        return;
+    switch (m->code)
+    {
+    case 9:
+        showCategory(m->text1);
+        break;
+    case 10:
+        play(m->text1);
+        break;
+    case 11:
+        bindings.remove(m->intValue);
+        saveBindings();
+        break;
+    case 12:
+    {
+        // A code taken from another sound of this grid: rebuild, so that the
+        // older key stops showing it.
+        const auto before = bindings.lookup(m->intValue);
+        bindings.set(m->intValue, m->text1);
+        saveBindings();
+        if (before.isNotEmpty() && before != m->text1)
+            showCategory(category);
+        break;
+    }
+    case 19:
+        bindings.renameSound(m->text1, m->text2);
+        saveBindings();
+        break;
+    case 20:
+        showCategory(category);
+        break;
+    default:
+        break;
+    }
+}
