@@ -89,7 +89,9 @@ TEST_F(AssistSoundPanelTest, ATabShowsItsPageAloneAndMarksItsButton)
         const auto shown = visiblePages(*page);
         ASSERT_EQ(shown.size(), 1u) << tab;
         if (*name != 0)
+        {
             EXPECT_EQ(shown[0], name);
+        }
         for (int other = 1; other <= 4; ++other)
             EXPECT_EQ(page->getTabButton(other).isColourSpecified(juce::TextButton::buttonColourId),
                       other == tab)

@@ -82,7 +82,9 @@ TEST_F(SoundKeyBtnTest, NumberPadItemsReplaceTheBinding)
         EXPECT_EQ(set.intValue, c.newCode);
         EXPECT_EQ(set.text1, clap + "\\a");
         if (c.oldCode != 0)
+        {
             EXPECT_EQ(grid.records.front().intValue, c.oldCode);
+        }
     }
 }
 
