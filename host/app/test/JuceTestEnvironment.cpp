@@ -21,6 +21,11 @@ public:
                      .getNonexistentChildFile("sonaro-test-config", "");
         config.createDirectory();
         ::setenv("XDG_CONFIG_HOME", config.getFullPathName().toRawUTF8(), 1);
+        // Without DISPLAY JUCE connects to ":0.0", which may be an end-to-end test's
+        // private Xvfb running alongside; when that server goes, this process would go
+        // with it. A name no server has keeps the tests off every display.
+        if (std::getenv("DISPLAY") == nullptr)
+            ::setenv("DISPLAY", ":sonaro-unit-tests-have-no-display", 1);
         juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
     }
 
