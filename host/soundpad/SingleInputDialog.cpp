@@ -5,13 +5,19 @@
 SingleInputDialog::SingleInputDialog(const juce::String& title, const juce::String& prompt,
                                      const juce::String& initialText,
                                      sonaro::SoundPadPrompts& prompts, InputPanel::Acceptor accept)
+    : SingleInputDialog(
+          title, std::make_unique<InputPanel>(prompt, initialText, prompts, std::move(accept)))
+{
+}
+
+SingleInputDialog::SingleInputDialog(const juce::String& title, std::unique_ptr<InputPanel> content)
     : DocumentWindow(title,
                      juce::LookAndFeel::getDefaultLookAndFeel().findColour(
                          juce::ResizableWindow::backgroundColourId),
                      DocumentWindow::closeButton, false),
-      panel(prompt, initialText, prompts, std::move(accept))
+      panel(std::move(content))
 {
-    setContentNonOwned(&panel, true);
+    setContentNonOwned(panel.get(), true);
 }
 
 SingleInputDialog::~SingleInputDialog()
@@ -34,7 +40,7 @@ juce::String SingleInputDialog::runAt(juce::Point<int> topLeft)
     addToDesktop();
     setVisible(true);
     toFront(true);
-    return runModalLoop() == 1 ? panel.getAcceptedText() : juce::String();
+    return runModalLoop() == 1 ? panel->getAcceptedText() : juce::String();
 }
 
 void SingleInputDialog::closeButtonPressed()

@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+
 /** A modal one-line input dialog (close button only) around InputPanel. It is put on the
     desktop only by runAt(), so it can be built and driven without a display. Message
     thread. */
@@ -28,13 +30,17 @@ public:
         taken text, or empty when it was closed. */
     juce::String runAt(juce::Point<int> topLeft);
 
-    InputPanel& getPanel() { return panel; }
+    InputPanel& getPanel() { return *panel; }
 
     /** Ends the modal loop with no text. */
     void closeButtonPressed() override;
 
+protected:
+    /** A dialog titled title around a panel of a more particular kind. */
+    SingleInputDialog(const juce::String& title, std::unique_ptr<InputPanel> panel);
+
 private:
-    InputPanel panel;
+    std::unique_ptr<InputPanel> panel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(SingleInputDialog)
 };
