@@ -5,16 +5,6 @@
 #include "platform/ProgramFolder.h"
 #include "soundpad/JuceSoundPadPrompts.h"
 
-namespace
-{
-
-juce::String text(const char* utf8)
-{
-    return juce::String::fromUTF8(utf8);
-}
-
-} // namespace
-
 AssistSoundPanel::Services AssistSoundPanel::Services::forProgram()
 {
     Services services;
@@ -37,7 +27,7 @@ AssistSoundPanel::AssistSoundPanel(Services services)
     const char* names[] = {"本地音效", "在线音效", "快捷键预览", "设置"};
     for (size_t i = 0; i < tabButtons.size(); ++i)
     {
-        tabButtons[i].setButtonText(text(names[i]));
+        tabButtons[i].setButtonText(juce::String::fromUTF8(names[i]));
         tabButtons[i].addListener(this);
         addAndMakeVisible(tabButtons[i]);
     }
@@ -60,23 +50,18 @@ AssistSoundPanel::AssistSoundPanel(Services services)
     previewPanel->getGrid().setVolume(settingPanel->getVolume());
 }
 
-AssistSoundPanel::~AssistSoundPanel()
-{
-    // The settings tab writes set.ini as it goes; the local page stops the
-    // hook and the player.
-    settingPanel.reset();
-    previewPanel.reset();
-    localPanel.reset();
-}
+// The settings tab goes first and writes set.ini; the local page, last, stops the
+// hook and the player (members go in reverse order).
+AssistSoundPanel::~AssistSoundPanel() = default;
 
-juce::Component* AssistSoundPanel::pageOf(int tab) const
+juce::Component* AssistSoundPanel::pageOf(int tab)
 {
     switch (tab)
     {
     case 1:
         return localPanel.get();
     case 2:
-        return const_cast<OnlineSoundPanel*>(&onlinePanel);
+        return &onlinePanel;
     case 3:
         return previewPanel.get();
     case 4:

@@ -56,7 +56,7 @@ public:
 
 private:
     void buttonClicked(juce::Button* button) override;
-    juce::Component* pageOf(int tab) const;
+    juce::Component* pageOf(int tab);
 
     std::unique_ptr<sonaro::SoundPadPrompts> prompts;
     std::array<juce::TextButton, 4> tabButtons;

@@ -3,14 +3,6 @@
 #include "app/MyMessage.h"
 #include "soundpad/JuceSoundPadPrompts.h"
 
-namespace
-{
-juce::String text(const char* utf8)
-{
-    return juce::String::fromUTF8(utf8);
-}
-} // namespace
-
 CategoryList::CategoryList(juce::MessageListener& localPage_, sonaro::SoundLibrary library_,
                            std::unique_ptr<sonaro::SoundPadPrompts> prompts_)
     : localPage(localPage_), library(std::move(library_)),
@@ -18,8 +10,8 @@ CategoryList::CategoryList(juce::MessageListener& localPage_, sonaro::SoundLibra
                                   : std::make_unique<sonaro::JuceSoundPadPrompts>()),
       model(*this, localPage_), listBox({}, &model)
 {
-    addButton.setButtonText(text("＋"));
-    deleteButton.setButtonText(text("×"));
+    addButton.setButtonText(juce::String::fromUTF8("＋"));
+    deleteButton.setButtonText(juce::String::fromUTF8("×"));
     addButton.addListener(this);
     deleteButton.addListener(this);
     addAndMakeVisible(addButton);
@@ -59,10 +51,12 @@ void CategoryList::addCategory()
     switch (library.addCategory(name))
     {
     case sonaro::SoundLibrary::AddResult::exists:
-        prompts->showMessage(juce::MessageBoxIconType::WarningIcon, text("此分类已经存在"));
+        prompts->showMessage(juce::MessageBoxIconType::WarningIcon,
+                             juce::String::fromUTF8("此分类已经存在"));
         return;
     case sonaro::SoundLibrary::AddResult::invalidName:
-        prompts->showMessage(juce::MessageBoxIconType::InfoIcon, text("请输入有效的类别名称!"));
+        prompts->showMessage(juce::MessageBoxIconType::InfoIcon,
+                             juce::String::fromUTF8("请输入有效的类别名称!"));
         return;
     case sonaro::SoundLibrary::AddResult::created:
     case sonaro::SoundLibrary::AddResult::failed: // silent: the listing shows what is there
@@ -76,11 +70,13 @@ void CategoryList::deleteSelectedCategory()
     const auto name = getSelectedCategory();
     if (name.isEmpty())
     {
-        prompts->showMessage(juce::MessageBoxIconType::WarningIcon, text("请选择一个分类"));
+        prompts->showMessage(juce::MessageBoxIconType::WarningIcon,
+                             juce::String::fromUTF8("请选择一个分类"));
         return;
     }
-    if (prompts->askYesNoCancel(juce::MessageBoxIconType::InfoIcon,
-                                text("确认要删除这个分类吗? 分类里面的音效也会全部删除!")) !=
+    if (prompts->askYesNoCancel(
+            juce::MessageBoxIconType::InfoIcon,
+            juce::String::fromUTF8("确认要删除这个分类吗? 分类里面的音效也会全部删除!")) !=
         sonaro::SoundPadPrompts::Answer::yes)
         return;
     // The page drops the bindings and the folder; the list forgets the name at once
@@ -105,10 +101,12 @@ void CategoryList::renameSelectedCategory(juce::Point<int> dialogTopLeft)
     case sonaro::SoundLibrary::RenameResult::renamed:
         break;
     case sonaro::SoundLibrary::RenameResult::taken:
-        prompts->showMessage(juce::MessageBoxIconType::WarningIcon, text("此名称已被占用"));
+        prompts->showMessage(juce::MessageBoxIconType::WarningIcon,
+                             juce::String::fromUTF8("此名称已被占用"));
         return;
     case sonaro::SoundLibrary::RenameResult::invalidName:
-        prompts->showMessage(juce::MessageBoxIconType::InfoIcon, text("请输入有效的类别名称!"));
+        prompts->showMessage(juce::MessageBoxIconType::InfoIcon,
+                             juce::String::fromUTF8("请输入有效的类别名称!"));
         return;
     case sonaro::SoundLibrary::RenameResult::unchanged:
     case sonaro::SoundLibrary::RenameResult::failed:

@@ -8,18 +8,14 @@
 EnumSoundPanel::EnumSoundPanel(const juce::File& programFolder,
                                sonaro::SoundPadPrompts& soundPadPrompts)
     : library(programFolder.getChildFile("sound")),
-      hotkeyFile(programFolder.getChildFile("setting/hotkey.xml")), prompts(soundPadPrompts),
-      player(programFolder)
+      hotkeyFile(programFolder.getFullPathName() + sonaro::DataPath::hotkeyXml),
+      prompts(soundPadPrompts), player(programFolder)
 {
     setName("EnumSoundPanel");
     bindings.load(hotkeyFile);
 }
 
-EnumSoundPanel::~EnumSoundPanel()
-{
-    keys.clear();
-    player.stop();
-}
+EnumSoundPanel::~EnumSoundPanel() = default; // the player ends a sound still playing
 
 void EnumSoundPanel::showCategory(const juce::String& newCategory)
 {
@@ -58,10 +54,7 @@ void EnumSoundPanel::trigger(int keyCode)
 void EnumSoundPanel::layOut(int viewportWidth)
 {
     laidOutWidth = viewportWidth;
-    juce::Array<juce::Component*> components;
-    for (auto* key : keys)
-        components.add(key);
-    setSize(viewportWidth, sonaro::layOutSoundKeys(components, viewportWidth));
+    sonaro::layOutSoundKeys(*this, viewportWidth);
 }
 
 void EnumSoundPanel::saveBindings()

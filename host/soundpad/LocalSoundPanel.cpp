@@ -3,16 +3,6 @@
 #include "app/MyMessage.h"
 #include "soundpad/SaveToCategoryDialog.h"
 
-namespace
-{
-
-juce::String text(const char* utf8)
-{
-    return juce::String::fromUTF8(utf8);
-}
-
-} // namespace
-
 LocalSoundPanel::LocalSoundPanel(const juce::File& programFolder, sonaro::SoundPadPrompts& prompts,
                                  std::unique_ptr<sonaro::SoundPadPrompts> categoryPrompts,
                                  std::unique_ptr<sonaro::KeyboardHook> hook,
@@ -22,9 +12,9 @@ LocalSoundPanel::LocalSoundPanel(const juce::File& programFolder, sonaro::SoundP
       soundList(programFolder, prompts, std::move(hook), std::move(registry))
 {
     setName("LocalSoundPanel");
-    importButton.setButtonText(text("导入音效..."));
+    importButton.setButtonText(juce::String::fromUTF8("导入音效..."));
     importButton.addListener(this);
-    categoryLabel.setText(text("音效分类:"), juce::dontSendNotification);
+    categoryLabel.setText(juce::String::fromUTF8("音效分类:"), juce::dontSendNotification);
     addAndMakeVisible(importButton);
     addAndMakeVisible(categoryLabel);
     addAndMakeVisible(categoryList);
@@ -48,9 +38,9 @@ void LocalSoundPanel::buttonClicked(juce::Button*)
 
 void LocalSoundPanel::chooseAndImport()
 {
-    chooser =
-        std::make_unique<juce::FileChooser>(text("请选择音效MP3,如果有多个文件,请一并选择"),
-                                            juce::File::getCurrentWorkingDirectory(), "*.mp3");
+    chooser = std::make_unique<juce::FileChooser>(
+        juce::String::fromUTF8("请选择音效MP3,如果有多个文件,请一并选择"),
+        juce::File::getCurrentWorkingDirectory(), "*.mp3");
     const auto flags = juce::FileBrowserComponent::openMode |
                        juce::FileBrowserComponent::canSelectFiles |
                        juce::FileBrowserComponent::canSelectMultipleItems;

@@ -1,13 +1,14 @@
 #include "soundpad/PreviewEnumPanel.h"
 
 #include "app/MyMessage.h"
+#include "platform/DataPath.h"
 #include "soundpad/SoundGridLayout.h"
 #include "soundpad/SoundPath.h"
 
 PreviewEnumPanel::PreviewEnumPanel(const juce::File& programFolder, juce::MessageListener& page,
                                    sonaro::SoundPadPrompts& soundPadPrompts)
     : library(programFolder.getChildFile("sound")),
-      hotkeyFile(programFolder.getChildFile("setting/hotkey.xml")), soundPadPage(page),
+      hotkeyFile(programFolder.getFullPathName() + sonaro::DataPath::hotkeyXml), soundPadPage(page),
       prompts(soundPadPrompts)
 {
     setName("PreviewEnumPanel");
@@ -34,10 +35,7 @@ void PreviewEnumPanel::rebuild()
 void PreviewEnumPanel::layOut(int viewportWidth)
 {
     laidOutWidth = viewportWidth;
-    juce::Array<juce::Component*> components;
-    for (auto* key : keys)
-        components.add(key);
-    setSize(viewportWidth, sonaro::layOutSoundKeys(components, viewportWidth));
+    sonaro::layOutSoundKeys(*this, viewportWidth);
 }
 
 void PreviewEnumPanel::handleMessage(const juce::Message& message)

@@ -6,16 +6,6 @@
 #include "soundpad/SoundPadPrompts.h"
 #include "soundpad/SoundPath.h"
 
-namespace
-{
-
-juce::String text(const char* utf8)
-{
-    return juce::String::fromUTF8(utf8);
-}
-
-} // namespace
-
 SoundKeyBtn::SoundKeyBtn(const sonaro::SoundLibrary& soundLibrary, juce::String soundCategory,
                          juce::String soundName, int code, juce::MessageListener& gridListener,
                          sonaro::SoundPadPrompts& soundPadPrompts, Kind keyKind)
@@ -23,8 +13,8 @@ SoundKeyBtn::SoundKeyBtn(const sonaro::SoundLibrary& soundLibrary, juce::String 
       keyCode(code), grid(gridListener), prompts(soundPadPrompts), kind(keyKind)
 {
     playButton.setButtonText(kind == Kind::preview ? getSoundPath() : name);
-    deleteButton.setButtonText(text("×"));
-    hotkeyButton.setButtonText(text("▼"));
+    deleteButton.setButtonText(juce::String::fromUTF8("×"));
+    hotkeyButton.setButtonText(juce::String::fromUTF8("▼"));
     hotkeyLabel.setText(sonaro::hotkeyLabel(keyCode), juce::dontSendNotification);
     hotkeyLabel.setColour(juce::Label::textColourId, juce::Colours::white);
     for (auto* button : {&playButton, &deleteButton, &hotkeyButton})
@@ -80,16 +70,17 @@ juce::StringArray SoundKeyBtn::moveTargets() const
 juce::PopupMenu SoundKeyBtn::buildHotkeyMenu(const juce::StringArray& targets) const
 {
     juce::PopupMenu menu;
-    menu.addItem(clearItem, text("清除快捷键"));
+    menu.addItem(clearItem, juce::String::fromUTF8("清除快捷键"));
     for (int n = 1; n <= 9; ++n)
-        menu.addItem(firstNumberPadItem + n - 1, text("设置快捷键为小键盘 ") + juce::String(n));
-    menu.addItem(customItem, text("自定义快捷键..."));
+        menu.addItem(firstNumberPadItem + n - 1,
+                     juce::String::fromUTF8("设置快捷键为小键盘 ") + juce::String(n));
+    menu.addItem(customItem, juce::String::fromUTF8("自定义快捷键..."));
     if (kind == Kind::grid)
     {
         juce::PopupMenu moveMenu;
         for (int i = 0; i < targets.size(); ++i)
             moveMenu.addItem(firstMoveItem + i, targets[i]);
-        menu.addSubMenu(text("移动到其他分类"), moveMenu);
+        menu.addSubMenu(juce::String::fromUTF8("移动到其他分类"), moveMenu);
     }
     return menu;
 }
@@ -149,8 +140,8 @@ void SoundKeyBtn::setKeyCode(int newKeyCode)
 
 void SoundKeyBtn::deleteSound()
 {
-    const auto answer =
-        prompts.askYesNoCancel(juce::MessageBoxIconType::InfoIcon, text("确认删除此特效声吗?"));
+    const auto answer = prompts.askYesNoCancel(juce::MessageBoxIconType::InfoIcon,
+                                               juce::String::fromUTF8("确认删除此特效声吗?"));
     if (answer != sonaro::SoundPadPrompts::Answer::yes)
         return;
     library.deleteSound(getSoundPath());
@@ -171,11 +162,12 @@ void SoundKeyBtn::moveTo(const juce::String& targetCategory)
         break;
     case Result::targetExists:
         prompts.showMessage(juce::MessageBoxIconType::WarningIcon,
-                            "[" + targetCategory + text("]分类下已经有同名的音效了,移动不了"));
+                            "[" + targetCategory +
+                                juce::String::fromUTF8("]分类下已经有同名的音效了,移动不了"));
         break;
     case Result::failed:
         prompts.showMessage(juce::MessageBoxIconType::WarningIcon,
-                            text("移动失败,未知原因,请稍后再试"));
+                            juce::String::fromUTF8("移动失败,未知原因,请稍后再试"));
         break;
     }
 }

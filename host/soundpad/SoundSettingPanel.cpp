@@ -5,35 +5,24 @@
 
 using sonaro::IniKeys;
 
-namespace
-{
-
-juce::String text(const char* utf8)
-{
-    return juce::String::fromUTF8(utf8);
-}
-
-} // namespace
-
 SoundSettingPanel::SoundSettingPanel(juce::MessageListener& page, sonaro::SettingsFile settingsFile)
     : soundPadPage(page), settings(std::move(settingsFile))
 {
-    switchButton.setButtonText(text("快捷键闸刀"));
-    volumeLabel.setText(text("音效音量:"), juce::dontSendNotification);
+    switchButton.setButtonText(juce::String::fromUTF8("快捷键闸刀"));
+    volumeLabel.setText(juce::String::fromUTF8("音效音量:"), juce::dontSendNotification);
     volumeSlider.setRange(0.0, 1000.0, 10.0);
     volumeSlider.setSliderStyle(juce::Slider::LinearHorizontal);
     volumeSlider.setTextBoxStyle(juce::Slider::NoTextBox, true, 0, 0);
-    deviceLabel.setText(text("音效播放设备:"), juce::dontSendNotification);
-    deviceBox.addItem(text("默认设备"), 1);
+    deviceLabel.setText(juce::String::fromUTF8("音效播放设备:"), juce::dontSendNotification);
+    deviceBox.addItem(juce::String::fromUTF8("默认设备"), 1);
     deviceBox.addItem("XMOS 1", 2);
     deviceBox.setSelectedId(2, juce::dontSendNotification);
 
     switchButton.setToggleState(settings.getInt(IniKeys::AssistSoundKeySwitch) != 0,
                                 juce::dontSendNotification);
     volumeSlider.setValue(settings.getInt(IniKeys::AssistSoundVolume), juce::dontSendNotification);
-    // The stored device name is read as the program always did, but nothing
-    // chooses a device by it: the player plays on the default output.
-    [[maybe_unused]] const auto device = settings.getString(IniKeys::AssistSoundDevice);
+    // The stored device name (AssistSoundDevice) is only written: nothing chooses a device
+    // by it, the player plays on the default output.
 
     addAndMakeVisible(switchButton);
     addAndMakeVisible(volumeLabel);
