@@ -26,12 +26,8 @@ else
     }
     trap cleanup EXIT
 
-    Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" \
-        >"$work/xvfb.log" 2>&1 &
-    pids+=($!)
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=":$(head -n1 "$work/display")"
+    source scripts/e2e/xvfb.sh
+    start_xvfb "$work" || { echo "Xvfb did not start" >&2; exit 1; }
     echo "== no display: $title runs on a private Xvfb ($DISPLAY)"
 
     "$program" &

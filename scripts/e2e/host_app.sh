@@ -33,13 +33,8 @@ cp -a "$demo/." "$work/program/"
 program="$work/program/sonaro"
 [ -x "$program" ] || fail "no program at $program"
 
-# Xvfb picks a free display itself and tells its number through fd 3.
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb "$work" || fail "Xvfb did not start"
 
 # Prints the id of the process's visible main window, waiting up to 30 s. While the
 # window is being built JUCE may replace it, so the same window must still be there a

@@ -26,14 +26,8 @@ fail() {
     exit 1
 }
 
-# Xvfb picks a free display itself and tells its number through fd 3; -noreset keeps
-# its keyboard state (Num Lock) while clients come and go.
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 640x480x24 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb "$work" 640x480x24 || fail "Xvfb did not start"
 
 # Waits up to 10 s for a file to have at least n lines.
 wait_lines() {

@@ -59,12 +59,8 @@ exec sleep 30
 PLAYER
 chmod +x "$work/program/crown"
 
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb "$work" || fail "Xvfb did not start"
 
 # The demo's bindings: numeric pad 1 掌声\鼓掌, 2 欢呼\欢呼, 3 提示音\叮.
 sound_of() { echo "$work/program/sound/$1.mp3"; }
