@@ -37,18 +37,22 @@ void EnumSoundPanel::reloadBindings()
 
 void EnumSoundPanel::play(const juce::String& pathWithMp3)
 {
-    // A play request naming anything but a sound of the library (a hotkey
-    // file may carry any text) plays nothing.
-    const auto file = library.playFile(pathWithMp3);
-    if (file != juce::File())
-        player.play(file, volume);
+    start(library.playFile(pathWithMp3));
 }
 
 void EnumSoundPanel::trigger(int keyCode)
 {
     const auto soundPath = bindings.lookup(keyCode);
     if (soundPath.isNotEmpty())
-        play(soundPath + ".mp3");
+        start(library.soundFile(soundPath));
+}
+
+void EnumSoundPanel::start(const juce::File& mp3)
+{
+    // A request naming anything but a sound of the library (a hotkey file may carry any
+    // text) comes here as juce::File() and plays nothing.
+    if (mp3 != juce::File())
+        player.play(mp3, volume);
 }
 
 void EnumSoundPanel::layOut(int viewportWidth)

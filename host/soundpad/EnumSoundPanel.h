@@ -60,6 +60,9 @@ public:
     void handleMessage(const juce::Message& message) override;
 
 private:
+    /** Starts mp3 at the grid's volume; juce::File() starts nothing. */
+    void start(const juce::File& mp3);
+
     const sonaro::SoundLibrary library;
     const juce::File hotkeyFile;
     sonaro::SoundPadPrompts& prompts;
