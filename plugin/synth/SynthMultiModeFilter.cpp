@@ -1,5 +1,7 @@
 #include "synth/SynthMultiModeFilter.h"
 
+#include "synth/detail/FilterStages.h"
+
 #include <numbers>
 
 namespace Tessera
@@ -32,13 +34,16 @@ void SynthMultiModeFilter::onTargetChanged()
 {
     glideStep_ = targetWarp_ >= currentWarp_ ? stepSize_ : -stepSize_;
     if (targetWarp_ == currentWarp_)
-        computeStages(currentWarp_, false);
+        planStages(currentWarp_, controlPosition());
 }
 
-void SynthMultiModeFilter::runSegment(float* samples, int frames)
+void SynthMultiModeFilter::glideThrough(int from, int to)
 {
-    Glide glide{currentWarp_, targetWarp_, glideStep_};
-    glideStages(samples, frames, glide);
+    for (int i = from; i < to && currentWarp_ != targetWarp_; ++i)
+    {
+        currentWarp_ = detail::glideTowards(currentWarp_, targetWarp_, glideStep_);
+        planStages(currentWarp_, i);
+    }
 }
 
 } // namespace Tessera

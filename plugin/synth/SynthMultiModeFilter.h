@@ -25,7 +25,9 @@ public:
     float glideWarp() const { return currentWarp_; }
 
 protected:
-    void runSegment(float* samples, int frames) override;
+    /** Before each sample in which the warp still differs from the target it steps on, and
+        the stages are recomputed for it. */
+    void glideThrough(int from, int to) override;
     void onTargetChanged() override;
     float effectiveWarp() const override { return currentWarp_; }
 

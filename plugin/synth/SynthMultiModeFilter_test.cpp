@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <ostream>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace Tessera
@@ -225,6 +227,145 @@ TEST_F(MultiModeRig, EnvelopeModulationMovesTheCutoffByEightOctavesPerUnit)
     controls->send(envModulation, 0, 0.5f);
     run(block, 0, 16);
     EXPECT_NEAR(filter->targetWarp() / (std::numbers::pi / fs), 1600.0, 0.01);
+}
+
+namespace
+{
+
+/** The gliding low-pass at 24 dB per octave worked sample by sample from the design, with
+    the high-pass stage at k = 0: events at a sample apply before it, then the warp steps
+    and every coefficient is recomputed, then the sample runs through the stages. It starts
+    as the filter does, at warp 0, gliding up to the low-pass frequency. */
+class GlidingLowPassModel
+{
+public:
+    GlidingLowPassModel(double q, double lpWarp) : q_(q), lpWarp_(lpWarp)
+    {
+        gain_ = 0.8333333 * std::sqrt(4.0 * q * q - 1.0) / (2.0 * q * q) + 0.166;
+        current_ = 0.0f;
+        target_ = float(lpWarp);
+    }
+
+    void setEnvelope(float e)
+    {
+        target_ = std::min(float(std::exp2(8.0 * e) * lpWarp_), limit_);
+        up_ = target_ >= current_;
+        if (target_ == current_)
+            recompute();
+    }
+
+    float run(float input)
+    {
+        if (current_ != target_)
+        {
+            const float next = current_ + (up_ ? step_ : -step_);
+            current_ = (up_ ? next >= target_ : next <= target_) ? target_ : next;
+            recompute();
+        }
+        double x = input;
+        const double h = x - hpX1_ + hpY1_; // k = 0: a1 = 1, b0 = 1, b1 = -1
+        hpX1_ = x;
+        hpY1_ = h;
+        return float(main_[1].run(main_[0].run(h)));
+    }
+
+private:
+    struct Biquad
+    {
+        double a1 = 0, a2 = 0, b0 = 0, y1 = 0, y2 = 0, x1 = 0, x2 = 0;
+        double run(double x)
+        {
+            const double y = b0 * (x + 2.0 * x1 + x2) + a1 * y1 + a2 * y2;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            return y;
+        }
+    };
+
+    void recompute()
+    {
+        const double k = std::tan(double(current_));
+        const double k2 = float(k * k);
+        const double d = (k2 + 1.0) * q_ + k;
+        for (Biquad& b : main_)
+        {
+            const double b0 = k2 * q_ / d * gain_;
+            if (b0 < b.b0)
+                b.y2 += (b.b0 - b0) / b.b0 * (b.y1 - b.y2);
+            b.b0 = b0;
+            b.a1 = 2.0 * (1.0 - k2) * q_ / d;
+            b.a2 = (k / q_ - k2 - 1.0) / (k / q_ + k2 + 1.0);
+        }
+    }
+
+    double q_, lpWarp_, gain_;
+    float current_, target_;
+    bool up_ = true;
+    const float step_ = float(120.0 * std::numbers::pi / fs);
+    const float limit_ = float(2.0 * std::numbers::pi * 0.225);
+    double hpX1_ = 0, hpY1_ = 0;
+    Biquad main_[2];
+};
+
+} // namespace
+
+TEST(SynthMultiModeFilterGlide, OutputFollowsEveryStepAcrossEventsAndLongGlides)
+{
+    SynthTestRig rig;
+    ScriptedSource* controls = rig.scripted(12, 256);
+    auto* filter = rig.make<SynthMultiModeFilter>();
+    for (int i = 0; i < 12; ++i)
+        ASSERT_EQ(controls->connect(i, filter, i), Result::ok);
+    ASSERT_TRUE(rig.start(fs, 512));
+
+    const float lpValue = valueForFrequency(300.0);
+    const float resonanceValue = 0.5f;
+    const double q = float(qForResonance(resonanceValue));
+    const float base = float(2.0 * std::numbers::pi * 0.2475 * 0.001);
+    GlidingLowPassModel model(q, float(std::pow(990.0, double(lpValue)) * base));
+
+    // Block 1: an envelope wobbling every 2 samples, then a jump of about 5 octaves whose
+    // glide outlasts the block. Block 2: a jump back down while still gliding up.
+    std::vector<std::vector<std::pair<int, float>>> envelope(2);
+    for (int i = 0; i < 300; i += 2)
+        envelope[0].push_back({i, 0.3f + 0.2f * float(std::sin(i * 0.05))});
+    envelope[0].push_back({400, 0.95f});
+    envelope[1].push_back({40, 0.1f});
+    envelope[1].push_back({41, 0.2f});
+
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> uniform(-0.5f, 0.5f);
+    for (int block = 0; block < 2; ++block)
+    {
+        if (block == 0)
+        {
+            controls->send(lpFrequency, 0, lpValue);
+            controls->send(resonance, 0, resonanceValue);
+            controls->send(slope, 0, 1.0f);
+            controls->send(envAmount, 0, 1.0f);
+        }
+        for (const auto& [offset, value] : envelope[std::size_t(block)])
+            controls->send(envModulation, offset, value);
+
+        std::vector<float> samples(512);
+        for (float& x : samples)
+            x = uniform(random);
+        std::vector<float> expected(512);
+        auto next = envelope[std::size_t(block)].begin();
+        for (int i = 0; i < 512; ++i)
+        {
+            for (; next != envelope[std::size_t(block)].end() && next->first == i; ++next)
+                model.setEnvelope(next->second);
+            expected[std::size_t(i)] = model.run(samples[std::size_t(i)]);
+        }
+
+        ASSERT_EQ(filter->deliverInput(0, samples.data(), 512, fs), Result::ok);
+        for (int i = 0; i < 512; ++i)
+            ASSERT_NEAR(samples[std::size_t(i)], expected[std::size_t(i)], 1e-5)
+                << "block " << block << ", sample " << i;
+    }
 }
 
 TEST(SynthResonanceGain, MatchesTheDesignAtBothEndsOfTheRange)

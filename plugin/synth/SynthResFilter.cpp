@@ -82,6 +82,11 @@ void SynthResFilter::setSampleRate(float rate)
 
 void SynthResFilter::applyControl(Control control, float v)
 {
+    // These change the stages themselves (the high-pass stage, which stages run, bypass),
+    // so the audio catches up with the control position first.
+    if (control == hpFrequency || control == lpSlope || control == bypass)
+        runPlanned(controlAt_);
+
     switch (control)
     {
     case hpFrequency:
@@ -156,18 +161,21 @@ void SynthResFilter::recomputeTarget()
 
 void SynthResFilter::onTargetChanged()
 {
-    computeStages(targetWarp_, false);
+    planStages(targetWarp_, controlAt_);
 }
 
-void SynthResFilter::computeStages(float theta, bool reset)
+void SynthResFilter::glideThrough(int, int) {}
+
+void SynthResFilter::planStages(float theta, int at)
 {
+    if (planned_ == planCapacity)
+        runPlanned(at);
+    Change& change = plan_[planned_++];
+    change.at = at;
     const double k = std::tan(double(theta));
     if (slope_ == 1)
-        extra_.set(k, highPassMode_, reset);
-    const auto c = detail::SecondOrderCoefficients::compute(k, q_, gain_, highPassMode_);
-    main_.take(c, reset);
-    if (slope_ == 2)
-        second_.take(c, reset);
+        change.extra = detail::FirstOrderCoefficients::compute(k, highPassMode_);
+    change.main = detail::SecondOrderCoefficients::compute(k, q_, gain_, highPassMode_);
 }
 
 void SynthResFilter::resetAllStages()
@@ -182,72 +190,48 @@ void SynthResFilter::resetAllStages()
 
 void SynthResFilter::processAudio(int frames, float)
 {
-    float* samples = inputBuffer(0);
-    const SynthEventList* events = mergeInputs();
-    int position = 0;
-    if (events)
+    block_ = inputBuffer(0);
+    audioAt_ = controlAt_ = 0;
+    const auto advanceControl = [this](int to)
+    {
+        if (to > controlAt_)
+        {
+            glideThrough(controlAt_, to);
+            controlAt_ = to;
+        }
+    };
+    if (const SynthEventList* events = mergeInputs())
     {
         for (const SynthEvent& event : *events)
         {
-            const int offset = std::min(event.offset(), frames);
-            if (offset > position)
-            {
-                runSegment(samples + position, offset - position);
-                position = offset;
-            }
+            advanceControl(std::min(event.offset(), frames));
             const int input = event.input();
             if (input < getInputCount())
                 applyControl(controls_[input], event.value);
         }
     }
-    if (frames > position)
-        runSegment(samples + position, frames - position);
+    advanceControl(frames);
+    runPlanned(frames);
+    block_ = nullptr;
     flushStates();
 }
 
-void SynthResFilter::runSegment(float* samples, int frames)
+void SynthResFilter::runPlanned(int to)
 {
-    runStages(samples, frames);
-}
-
-void SynthResFilter::runStages(float* samples, int frames)
-{
-    if (bypass_ || frames <= 0)
-        return;
-    runStagesFor(samples, frames, nullptr);
-}
-
-void SynthResFilter::glideStages(float* samples, int frames, Glide& glide)
-{
-    if (frames <= 0)
-        return;
-    if (bypass_)
-    {
-        // The samples stay untouched, but the glide and its coefficients move on.
-        for (int i = 0; i < frames && glide.current != glide.target; ++i)
-        {
-            glide.current = detail::glideTowards(glide.current, glide.target, glide.step);
-            computeStages(glide.current, false);
-        }
-        return;
-    }
-    runStagesFor(samples, frames, &glide);
-}
-
-void SynthResFilter::runStagesFor(float* samples, int frames, Glide* glide)
-{
-    if (hpOff_)
+    if (bypass_ || !block_)
+        takePlanned();
+    else if (hpOff_)
     {
         switch (slope_)
         {
         case 1:
-            runStagesWith<false, 1>(samples, frames, glide);
+            runPlannedWith<false, 1>(to);
             break;
         case 2:
-            runStagesWith<false, 2>(samples, frames, glide);
+            runPlannedWith<false, 2>(to);
             break;
         default:
-            runStagesWith<false, 0>(samples, frames, glide);
+            runPlannedWith<false, 0>(to);
             break;
         }
     }
@@ -256,42 +240,37 @@ void SynthResFilter::runStagesFor(float* samples, int frames, Glide* glide)
         switch (slope_)
         {
         case 1:
-            runStagesWith<true, 1>(samples, frames, glide);
+            runPlannedWith<true, 1>(to);
             break;
         case 2:
-            runStagesWith<true, 2>(samples, frames, glide);
+            runPlannedWith<true, 2>(to);
             break;
         default:
-            runStagesWith<true, 0>(samples, frames, glide);
+            runPlannedWith<true, 0>(to);
             break;
         }
     }
+    planned_ = 0;
+    audioAt_ = std::max(audioAt_, to);
 }
 
-template <bool HighPassOn, int Slope>
-void SynthResFilter::runStagesWith(float* samples, int frames, Glide* glide)
+void SynthResFilter::takePlanned()
 {
-    // Each glide step's coefficients depend on the warp alone; the stages take them (the
-    // click guard reads their states) just before the step's sample. The first step's are
-    // computed before the stages are loaded, so that the usual one-step glide keeps the
-    // stages out of memory around the tangent's call.
-    bool stepPending = false;
-    double k = 0.0;
-    detail::SecondOrderCoefficients c{};
-    const auto nextStep = [&]
+    for (int i = 0; i < planned_; ++i)
     {
-        glide->current = detail::glideTowards(glide->current, glide->target, glide->step);
-        k = std::tan(double(glide->current));
-        c = detail::SecondOrderCoefficients::compute(k, q_, gain_, highPassMode_);
-    };
-    if (glide && frames > 0 && glide->current != glide->target)
-    {
-        nextStep();
-        stepPending = true;
+        const Change& change = plan_[i];
+        if (slope_ == 1)
+            extra_.take(change.extra);
+        main_.take(change.main, false);
+        if (slope_ == 2)
+            second_.take(change.main, false);
     }
+}
 
-    // The stages live in locals (registers) for the whole segment and are written back at
-    // its end.
+template <bool HighPassOn, int Slope> void SynthResFilter::runPlannedWith(int to)
+{
+    // The stages live in locals (registers) through the whole stretch and are written back
+    // at its end.
     detail::FirstOrderStage hp = highPass_;
     detail::SecondOrderStage m = main_;
     detail::FirstOrderStage e = extra_;
@@ -307,23 +286,20 @@ void SynthResFilter::runStagesWith(float* samples, int frames, Glide* glide)
             x = s.run(x);
         return float(x);
     };
-    int i = 0;
-    while (stepPending)
+    float* const samples = block_;
+    int i = audioAt_;
+    for (int c = 0; c < planned_; ++c)
     {
-        // As computeStages would: the extra stage for slope 1, the main stage, the second
-        // main stage for slope 2.
+        const Change& change = plan_[c];
+        for (; i < change.at; ++i)
+            samples[i] = run(samples[i]);
         if constexpr (Slope == 1)
-            e.set(k, highPassMode_, false);
-        m.take(c, false);
+            e.take(change.extra);
+        m.take(change.main, false);
         if constexpr (Slope == 2)
-            s.take(c, false);
-        samples[i] = run(samples[i]);
-        ++i;
-        stepPending = i < frames && glide->current != glide->target;
-        if (stepPending)
-            nextStep();
+            s.take(change.main, false);
     }
-    for (; i < frames; ++i)
+    for (; i < to; ++i)
         samples[i] = run(samples[i]);
     if constexpr (HighPassOn)
         highPass_ = hp;

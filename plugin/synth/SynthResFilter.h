@@ -43,9 +43,6 @@ public:
     void setSampleRate(float rate) override;
     float updateIntervalMs() const override { return 1.0f; }
 
-    /** Applies one control value at once, as an event on the control's input would. */
-    void applyControl(Control control, float value);
-
     float getQ() const { return q_; }
     int getSlope() const { return slope_; }
     bool isHighPassOn() const { return !hpOff_; }
@@ -61,46 +58,64 @@ protected:
     };
     explicit SynthResFilter(Kind kind);
 
+    /** Works through the block in two passes that alternate: the control pass applies the
+        events and works out every coefficient change (with its sample offset) into a plan,
+        and the audio pass runs the samples through the stages, taking each planned change
+        just before its sample. The coefficient work thus never waits on the audio and the
+        stages stay in registers from one change to the next. */
     void processAudio(int frames, float sampleRate) override;
 
-    /** Runs `frames` samples through the stages; the multimode filter glides here. */
-    virtual void runSegment(float* samples, int frames);
-    /** Called after the target warp changed. */
+    /** Moves the control state on through samples [from, to) of the block; the multimode
+        filter glides here, planning a change at every step. */
+    virtual void glideThrough(int from, int to);
+    /** Called after the target warp changed, at the control position. */
     virtual void onTargetChanged();
     /** The warp the stage coefficients are computed for. */
     virtual float effectiveWarp() const { return targetWarp_; }
 
-    /** Recomputes the cutoff-dependent stages for warp `theta`. */
-    void computeStages(float theta, bool reset);
-    /** Runs the stages with fixed coefficients, states held in registers. */
-    void runStages(float* samples, int frames);
-
-    /** A cutoff gliding towards its target (the multimode filter's). */
-    struct Glide
-    {
-        float& current;
-        float target;
-        float step;
-    };
-    /** Runs the stages while `glide` moves: before each sample in which the warp still
-        differs from the target it steps on and the stages are recomputed for it (without
-        reset), as `computeStages` does; then the rest with fixed coefficients. */
-    void glideStages(float* samples, int frames, Glide& glide);
+    /** Plans the cutoff-dependent stages for warp `theta`, taken (without reset) just before
+        sample `at`. */
+    void planStages(float theta, int at);
+    /** Where the control pass stands in the current block. */
+    int controlPosition() const { return controlAt_; }
 
     bool highPassMode_ = false;
     float targetWarp_ = 0.0f;
 
 private:
-    void runStagesFor(float* samples, int frames, Glide* glide);
-    template <bool HighPassOn, int Slope>
-    void runStagesWith(float* samples, int frames, Glide* glide);
+    /** One planned coefficient change: the main stages' and, for slope 1, the extra
+        stage's. */
+    struct Change
+    {
+        int at;
+        detail::SecondOrderCoefficients main;
+        detail::FirstOrderCoefficients extra;
+    };
+    /** Changes planned before the audio pass catches up; a glide that plans more runs the
+        audio up to it first. */
+    static constexpr int planCapacity = 64;
+
+    void applyControl(Control control, float value);
     void recomputeTarget();
     void resetAllStages();
     void flushStates();
 
+    /** The audio pass: runs samples up to `to` and takes the planned changes on the way. */
+    void runPlanned(int to);
+    template <bool HighPassOn, int Slope> void runPlannedWith(int to);
+    /** Takes the planned changes without running samples (while bypassed). */
+    void takePlanned();
+
     const Kind kind_;
     Control controls_[SynthModDest::maxInputs] = {};
     float warpLimit_ = 0.0f;
+
+    Change plan_[planCapacity];
+    int planned_ = 0;
+    float* block_ = nullptr;
+    /** The audio pass has run up to here; the control pass has reached `controlAt_`. */
+    int audioAt_ = 0;
+    int controlAt_ = 0;
 
     detail::FirstOrderStage highPass_;
     detail::SecondOrderStage main_;

@@ -16,6 +16,30 @@ inline double gainCompensation(float q)
     return 0.8333333 * std::sqrt(a / (2.0 * q2 * q2) + b * b) + 0.166;
 }
 
+/** The coefficients of a first-order bilinear stage for one warp. */
+struct FirstOrderCoefficients
+{
+    double a1, b0, b1;
+
+    /** For k = tan(theta); 1 + k is taken in float precision. */
+    static FirstOrderCoefficients compute(double k, bool highPass)
+    {
+        FirstOrderCoefficients c;
+        const double onePlusK = float(1.0 + k);
+        c.a1 = (1.0 - k) / onePlusK;
+        if (highPass)
+        {
+            c.b0 = 1.0 / onePlusK;
+            c.b1 = -c.b0;
+        }
+        else
+        {
+            c.b0 = c.b1 = k / onePlusK;
+        }
+        return c;
+    }
+};
+
 /** First-order bilinear stage: y = b0 x + b1 x1 + a1 y1. */
 struct FirstOrderStage
 {
@@ -24,19 +48,17 @@ struct FirstOrderStage
 
     void set(double k, bool highPass, bool reset)
     {
-        const double onePlusK = float(1.0 + k);
-        a1 = (1.0 - k) / onePlusK;
-        if (highPass)
-        {
-            b0 = 1.0 / onePlusK;
-            b1 = -b0;
-        }
-        else
-        {
-            b0 = b1 = k / onePlusK;
-        }
+        take(FirstOrderCoefficients::compute(k, highPass));
         if (reset)
             x1 = y1 = 0.0;
+    }
+
+    /** Takes new coefficients; the states are kept. */
+    void take(const FirstOrderCoefficients& c)
+    {
+        a1 = c.a1;
+        b0 = c.b0;
+        b1 = c.b1;
     }
 
     double run(double x)
