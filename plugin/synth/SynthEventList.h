@@ -67,6 +67,38 @@ struct SynthEventList
     {
         push(SynthEvent::makePosition(offset, input), value);
     }
+
+    /** Appends to a list by the rules of `push` with the count held in a local, so that a
+        loop filling the list need not reload it after every event (the events' words may
+        alias it). `finish` stores the count back. */
+    class Appender
+    {
+    public:
+        explicit Appender(SynthEventList& list)
+            : list_(&list), events_(list.events()), count_(list.count), capacity_(list.capacity)
+        {
+        }
+        void push(std::uint32_t position, float value)
+        {
+            if (capacity_ <= 0)
+                return;
+            if (count_ < capacity_)
+                ++count_;
+            events_[count_ - 1] = SynthEvent{position, value};
+        }
+        void push(int offset, int input, float value)
+        {
+            push(SynthEvent::makePosition(offset, input), value);
+        }
+        int count() const { return count_; }
+        void finish() { list_->count = count_; }
+
+    private:
+        SynthEventList* list_;
+        SynthEvent* events_;
+        int count_;
+        int capacity_;
+    };
 };
 static_assert(sizeof(SynthEventList) == 16);
 

@@ -38,42 +38,61 @@ void SynthModAdd::onConnectingOutput(int output)
     setOutputType(output, bipolar ? portBipolar : portUnipolar);
 }
 
-float SynthModAdd::sum() const
-{
-    float total = 0.0f;
-    for (int k = 0; k < terms_; ++k)
-        total += values_[k];
-    if ((clampMode_ & clampOn) != 0)
-        total = std::clamp(total, (clampMode_ & clampBipolar) != 0 ? -1.0f : 0.0f, 1.0f);
-    return total;
-}
-
 SynthEventList* SynthModAdd::getEvents(int output)
 {
     SynthEventList* out = output == 0 ? outputList(0) : nullptr;
     if (!out)
         return nullptr;
     out->clear();
-    const SynthEventList* in = mergeInputs();
-    if (!in)
+    const InputEvents in = pullInputs();
+    if (in.count == 0)
         return nullptr;
-    const SynthEvent* events = in->events();
-    for (int i = 0; i < in->count; ++i)
+
+    // The terms live in locals for the loop: the output's words may alias the members.
+    const int terms = terms_;
+    const bool clamp = (clampMode_ & clampOn) != 0;
+    const float low = (clampMode_ & clampBipolar) != 0 ? -1.0f : 0.0f;
+    float values[maxTerms];
+    bool inverted[maxTerms];
+    bool bipolar[maxTerms];
+    for (int k = 0; k < terms; ++k)
     {
-        const int input = events[i].input();
+        values[k] = values_[k];
+        inverted[k] = inverted_[k];
+        bipolar[k] = inputDescriptor(2 * k).type == portBipolar;
+    }
+    SynthEventList::Appender writer(*out);
+    const SynthEvent* const events = in.events;
+    const int count = in.count;
+    for (int i = 0; i < count; ++i)
+    {
+        const int input = in.input >= 0 ? in.input : events[i].input();
         const int term = input / 2;
-        if (term < terms_)
+        const float value = events[i].value;
+        if (term < terms)
         {
             if ((input & 1) != 0)
-                inverted_[term] = events[i].value >= 0.5f;
-            else if (!inverted_[term])
-                values_[term] = events[i].value;
+                inverted[term] = value >= 0.5f;
+            else if (!inverted[term])
+                values[term] = value;
             else
-                values_[term] = inputDescriptor(input).type == portBipolar ? -events[i].value
-                                                                           : 1.0f - events[i].value;
+                values[term] = bipolar[term] ? -value : 1.0f - value;
         }
-        if (i + 1 == in->count || events[i + 1].offset() != events[i].offset())
-            out->push(events[i].offset(), 0, sum());
+        const int offset = events[i].offset();
+        if (i + 1 < count && events[i + 1].offset() == offset)
+            continue;
+        float total = 0.0f;
+        for (int k = 0; k < terms; ++k)
+            total += values[k];
+        if (clamp)
+            total = std::clamp(total, low, 1.0f);
+        writer.push(offset, 0, total);
+    }
+    writer.finish();
+    for (int k = 0; k < terms; ++k)
+    {
+        values_[k] = values[k];
+        inverted_[k] = inverted[k];
     }
     return out->count > 0 ? out : nullptr;
 }

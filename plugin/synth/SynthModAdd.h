@@ -30,8 +30,6 @@ protected:
     void onConnectingOutput(int output) override;
 
 private:
-    float sum() const;
-
     int terms_ = 0;
     int clampMode_ = 0;
     float values_[maxTerms] = {};

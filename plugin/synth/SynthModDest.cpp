@@ -154,14 +154,31 @@ CommonResult SynthModDest::allocateMergeList(SynthMemDescriptor& arena)
 
 SynthEventList* SynthModDest::mergeInputs()
 {
+    const InputEvents in = pullInputs();
+    if (in.input < 0)
+        return in.list;
+    // Usually only the modulation input has events: a tagged copy.
+    mergeList_->clear();
+    SynthEventList::Appender out(*mergeList_);
+    for (int i = 0; i < in.count; ++i)
+        out.push(in.events[i].offset(), in.input, in.events[i].value);
+    out.finish();
+    return mergeList_;
+}
+
+SynthModDest::InputEvents SynthModDest::pullInputs()
+{
+    InputEvents answer;
     if (numInputs_ == 1)
     {
         auto* source = static_cast<SynthModSource*>(inputs_[0].peer);
         SynthEventList* list = source ? source->getEvents(inputs_[0].peerPort) : nullptr;
-        return list && list->count > 0 ? list : nullptr;
+        if (list && list->count > 0)
+            answer = InputEvents{list->events(), list->count, -1, list};
+        return answer;
     }
     if (!mergeList_)
-        return nullptr;
+        return answer;
 
     // Pull every input once, in input order, and keep the lists that have events.
     const SynthEventList* lists[maxInputs];
@@ -180,65 +197,75 @@ SynthEventList* SynthModDest::mergeInputs()
         }
     }
     if (used == 0)
-        return nullptr;
+        return answer;
 
     mergeList_->clear();
+    SynthEventList::Appender out(*mergeList_);
     if (used == 1)
     {
-        // Usually only the modulation input has events: a tagged copy.
-        for (const SynthEvent& event : *lists[0])
-            mergeList_->push(event.offset(), inputOf[0], event.value);
-        return mergeList_;
+        // The lone list as it is, unless the merge list could not hold it all (then the
+        // copy keeps the rule that the last slot is overwritten).
+        const SynthEventList& list = *lists[0];
+        if (list.count <= mergeList_->capacity)
+            return InputEvents{list.events(), list.count, inputOf[0], nullptr};
+        for (const SynthEvent& event : list)
+            out.push(event.offset(), inputOf[0], event.value);
     }
-    if (used == 2)
+    else if (used == 2)
     {
         const SynthEvent* a = lists[0]->begin();
         const SynthEvent* const aEnd = lists[0]->end();
         const SynthEvent* b = lists[1]->begin();
         const SynthEvent* const bEnd = lists[1]->end();
+        const std::uint32_t tagA = SynthEvent::makePosition(0, inputOf[0]);
+        const std::uint32_t tagB = SynthEvent::makePosition(0, inputOf[1]);
         while (a != aEnd && b != bEnd)
         {
             // On equal offsets the lower input (the first list) goes first.
-            if (b->offset() < a->offset())
+            const int offsetA = a->offset();
+            const int offsetB = b->offset();
+            if (offsetB < offsetA)
             {
-                mergeList_->push(b->offset(), inputOf[1], b->value);
+                out.push(tagB | std::uint32_t(offsetB), b->value);
                 ++b;
             }
             else
             {
-                mergeList_->push(a->offset(), inputOf[0], a->value);
+                out.push(tagA | std::uint32_t(offsetA), a->value);
                 ++a;
             }
         }
         for (; a != aEnd; ++a)
-            mergeList_->push(a->offset(), inputOf[0], a->value);
+            out.push(tagA | std::uint32_t(a->offset()), a->value);
         for (; b != bEnd; ++b)
-            mergeList_->push(b->offset(), inputOf[1], b->value);
-        return mergeList_;
+            out.push(tagB | std::uint32_t(b->offset()), b->value);
     }
-
-    int next[maxInputs] = {};
-    for (;;)
+    else
     {
-        int chosen = -1;
-        int chosenOffset = 0;
-        for (int k = 0; k < used; ++k)
+        int next[maxInputs] = {};
+        for (;;)
         {
-            if (next[k] >= lists[k]->count)
-                continue;
-            const int offset = lists[k]->events()[next[k]].offset();
-            if (chosen < 0 || offset < chosenOffset)
+            int chosen = -1;
+            int chosenOffset = 0;
+            for (int k = 0; k < used; ++k)
             {
-                chosen = k;
-                chosenOffset = offset;
+                if (next[k] >= lists[k]->count)
+                    continue;
+                const int offset = lists[k]->events()[next[k]].offset();
+                if (chosen < 0 || offset < chosenOffset)
+                {
+                    chosen = k;
+                    chosenOffset = offset;
+                }
             }
+            if (chosen < 0)
+                break;
+            const SynthEvent& event = lists[chosen]->events()[next[chosen]++];
+            out.push(chosenOffset, inputOf[chosen], event.value);
         }
-        if (chosen < 0)
-            break;
-        const SynthEvent& event = lists[chosen]->events()[next[chosen]++];
-        mergeList_->push(chosenOffset, inputOf[chosen], event.value);
     }
-    return mergeList_;
+    out.finish();
+    return InputEvents{mergeList_->events(), mergeList_->count, -1, mergeList_};
 }
 
 } // namespace Tessera

@@ -60,6 +60,20 @@ public:
 protected:
     SynthModDest() = default;
 
+    /** The events of this block on all inputs as `mergeInputs` answers them, except that a
+        lone list among several inputs is not copied: `input` is then the index of the input
+        it came from (the events' own high bits are to be ignored). Otherwise `input` is -1
+        and each event carries its input index in its high bits as `mergeInputs` tags it.
+        `count` is 0 when there are no events. Pulls each input's source exactly once. */
+    struct InputEvents
+    {
+        const SynthEvent* events = nullptr;
+        int count = 0;
+        int input = -1;
+        SynthEventList* list = nullptr; ///< the list `events` lie in when `input` is -1
+    };
+    InputEvents pullInputs();
+
     void declareInput(int index, std::int32_t type, std::int32_t kind, const char* name);
 
     /** Asks every connected input's source for `request` events per block. */

@@ -39,21 +39,31 @@ SynthEventList* SynthModDisplay::pull()
     if (!out)
         return nullptr;
     out->clear();
-    const SynthEventList* in = mergeInputs();
-    if (!in)
+    const InputEvents in = pullInputs();
+    if (in.count == 0)
         return nullptr;
-    const SynthEvent* events = in->events();
-    for (int i = 0; i < in->count; ++i)
+    // The state lives in locals for the loop: the output's words may alias the members.
+    bool written = written_;
+    float lastWritten = lastWritten_;
+    SynthEventList::Appender writer(*out);
+    const SynthEvent* const events = in.events;
+    const int count = in.count;
+    for (int i = 0; i < count; ++i)
     {
-        if (i + 1 < in->count && events[i + 1].offset() == events[i].offset())
+        const int offset = events[i].offset();
+        if (i + 1 < count && events[i + 1].offset() == offset)
             continue;
-        if (!written_ || events[i].value != lastWritten_)
+        const float value = events[i].value;
+        if (!written || value != lastWritten)
         {
-            out->push(events[i].offset(), 0, events[i].value);
-            lastWritten_ = events[i].value;
-            written_ = true;
+            writer.push(offset, 0, value);
+            lastWritten = value;
+            written = true;
         }
     }
+    writer.finish();
+    written_ = written;
+    lastWritten_ = lastWritten;
     events_ = out->count > 0 ? out : nullptr;
     return events_;
 }
@@ -64,15 +74,26 @@ void SynthModDisplay::advanceHistory(int frames)
     // The output list holds every change of the input, so holding its values between events
     // reproduces the input sample by sample.
     float held = history_[std::size_t((position_ + historyLength - 1) % historyLength)];
+    const SynthEvent* const list = events ? events->events() : nullptr;
+    const int count = events ? events->count : 0;
+    float* const ring = history_.data();
     int next = 0;
-    for (int i = 0; i < frames; ++i)
+    int i = 0;
+    while (i < frames)
     {
-        while (events && next < events->count && events->events()[next].offset() <= i)
-            held = events->events()[next++].value;
-        history_[std::size_t(position_)] = held;
-        history_[std::size_t(position_ + historyLength)] = held;
-        if (++position_ == historyLength)
+        // Take every event due by sample i, then hold its value up to the next one.
+        while (next < count && list[next].offset() <= i)
+            held = list[next++].value;
+        int end = next < count ? std::min(list[next].offset(), frames) : frames;
+        // Up to the ring's end at most; both copies get the same run.
+        end = std::min(end, i + (historyLength - position_));
+        const int run = end - i;
+        std::fill_n(ring + position_, run, held);
+        std::fill_n(ring + position_ + historyLength, run, held);
+        position_ += run;
+        if (position_ == historyLength)
             position_ = 0;
+        i = end;
     }
     pulled_ = false;
     events_ = nullptr;

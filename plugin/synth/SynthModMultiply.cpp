@@ -18,51 +18,62 @@ void SynthModMultiply::activate()
     written_ = false; // the first value after a resume is always sent
 }
 
-float SynthModMultiply::product() const
-{
-    if (!inverted_)
-        return amount_ * input_;
-    if (inputDescriptor(inputValue).type == portBipolar)
-        return -(amount_ * input_);
-    return (1.0f - input_) * amount_;
-}
-
 SynthEventList* SynthModMultiply::getEvents(int output)
 {
     SynthEventList* out = output == 0 ? outputList(0) : nullptr;
     if (!out)
         return nullptr;
     out->clear();
-    const SynthEventList* in = mergeInputs();
-    if (!in)
+    const InputEvents in = pullInputs();
+    if (in.count == 0)
         return nullptr;
-    const SynthEvent* events = in->events();
-    for (int i = 0; i < in->count; ++i)
+
+    // The state lives in locals for the loop: the output's words may alias the members.
+    const bool bipolar = inputDescriptor(inputValue).type == portBipolar;
+    float input = input_;
+    float amount = amount_;
+    bool inverted = inverted_;
+    bool written = written_;
+    float lastWritten = lastWritten_;
+    SynthEventList::Appender writer(*out);
+    const SynthEvent* const events = in.events;
+    const int count = in.count;
+    for (int i = 0; i < count; ++i)
     {
-        switch (events[i].input())
+        switch (in.input >= 0 ? in.input : events[i].input())
         {
         case inputValue:
-            input_ = events[i].value;
+            input = events[i].value;
             break;
         case inputAmount:
-            amount_ = events[i].value;
+            amount = events[i].value;
             break;
         case inputInvert:
-            inverted_ = events[i].value >= 0.5f;
+            inverted = events[i].value >= 0.5f;
             break;
         default:
             break;
         }
-        if (i + 1 < in->count && events[i + 1].offset() == events[i].offset())
+        const int offset = events[i].offset();
+        if (i + 1 < count && events[i + 1].offset() == offset)
             continue;
-        const float value = product();
-        if (!written_ || value != lastWritten_)
+        // amount x input; inverted: negated for a bipolar input, else (1 - input) x amount.
+        const float value = !inverted ? amount * input
+                            : bipolar ? -(amount * input)
+                                      : (1.0f - input) * amount;
+        if (!written || value != lastWritten)
         {
-            out->push(events[i].offset(), 0, value);
-            lastWritten_ = value;
-            written_ = true;
+            writer.push(offset, 0, value);
+            lastWritten = value;
+            written = true;
         }
     }
+    writer.finish();
+    input_ = input;
+    amount_ = amount;
+    inverted_ = inverted;
+    written_ = written;
+    lastWritten_ = lastWritten;
     return out->count > 0 ? out : nullptr;
 }
 

@@ -27,8 +27,6 @@ public:
     SynthEventList* getEvents(int output) override;
 
 private:
-    float product() const;
-
     float input_ = 0.0f;
     float amount_ = 0.0f;
     bool inverted_ = false;
