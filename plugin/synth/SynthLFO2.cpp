@@ -108,18 +108,18 @@ SynthEventList* SynthLFO2::getEvents(int output)
     return list->count > 0 ? list : nullptr;
 }
 
-float SynthLFO2::waveValue(const State& s)
+float SynthLFO2::waveValue(int waveform, float phase, float random)
 {
-    switch (s.waveform)
+    switch (waveform)
     {
     case 0:
-        return float(std::sin(2.0 * std::numbers::pi * s.phase));
+        return float(std::sin(2.0 * std::numbers::pi * phase));
     case 1:
-        return 1.0f - 2.0f * s.phase; // falling ramp
+        return 1.0f - 2.0f * phase; // falling ramp
     case 2:
-        return s.phase >= 0.5f ? 1.0f : -1.0f;
+        return phase >= 0.5f ? 1.0f : -1.0f;
     default:
-        return s.random;
+        return random;
     }
 }
 
@@ -182,52 +182,110 @@ void SynthLFO2::advance(int output, int from, int frames, float step, SynthEvent
     }
 }
 
-void SynthLFO2::build(int output, SynthEventList& list, State& s)
+void SynthLFO2::build(int output, SynthEventList& list, State& state)
 {
     list.clear();
-    const int eventCount = inputs_ ? inputs_->count : 0;
-    const auto rate = [this](const State& state)
+    // The loop runs on scalar copies of the state and of the members it reads, with the
+    // list's count held by `writer`: the list's words may alias members, and a variable
+    // whose address a call takes stays in memory. The rare steps that work on a whole State
+    // (input events, phase crossings, longer runs) get it packed into `s` around them.
+    State s = state;
+    float phase = s.phase;
+    float fade = s.fade;
+    float fadeStep = s.fadeStep;
+    float random = s.random;
+    int waveform = s.waveform;
+    int countdown = s.countdown;
+    bool armed = s.armed;
+    SynthEventList::Appender writer(list);
+    const auto onState = [&](auto&& change)
     {
-        return sampleRate_ > 0.0f ? state.frequency * sampleRateReciprocal_ : 0.0f;
+        s.phase = phase;
+        s.fade = fade;
+        s.fadeStep = fadeStep;
+        s.random = random;
+        s.waveform = waveform;
+        s.countdown = countdown;
+        s.armed = armed;
+        writer.finish();
+        change();
+        writer = SynthEventList::Appender(list);
+        phase = s.phase;
+        fade = s.fade;
+        fadeStep = s.fadeStep;
+        random = s.random;
+        waveform = s.waveform;
+        countdown = s.countdown;
+        armed = s.armed;
     };
-    float step = rate(s);
+
+    const SynthEvent* const inputEvents = inputs_ ? inputs_->events() : nullptr;
+    const int eventCount = inputs_ ? inputs_->count : 0;
+    const int blockLength = blockLength_;
+    const int eventPeriod = eventPeriod_;
+    const bool normal = output == outputNormal;
+    const bool running = sampleRate_ > 0.0f;
+    const float reciprocal = sampleRateReciprocal_;
+    float step = running ? s.frequency * reciprocal : 0.0f;
     int next = 0;
     int i = 0;
-    while (i < blockLength_)
+    while (i < blockLength)
     {
-        bool changed = false;
-        while (next < eventCount && inputs_->events()[next].offset() <= i)
+        if (next < eventCount && inputEvents[next].offset() <= i)
         {
-            const SynthEvent& event = inputs_->events()[next++];
-            apply(s, event.input(), event.value);
-            changed = true;
+            onState(
+                [&]
+                {
+                    while (next < eventCount && inputEvents[next].offset() <= i)
+                    {
+                        const SynthEvent& event = inputEvents[next++];
+                        apply(s, event.input(), event.value);
+                    }
+                });
+            step = running ? s.frequency * reciprocal : 0.0f;
         }
-        if (changed)
-            step = rate(s);
 
         // One sample by the rule: fade, value once per period, phase step and crossings.
-        s.fade = std::min(s.fade + s.fadeStep, 1.0f);
-        if (s.countdown <= 0)
+        fade = std::min(fade + fadeStep, 1.0f);
+        if (countdown <= 0)
         {
-            s.countdown = eventPeriod_;
-            if (output == outputNormal)
-                list.push(i, 0, waveValue(s) * s.fade);
+            countdown = eventPeriod;
+            if (normal)
+                writer.push(i, 0, waveValue(waveform, phase, random) * fade);
         }
-        --s.countdown;
-        s.phase += step;
-        crossings(output, i, list, s);
+        --countdown;
+        phase += step;
+        if ((armed && phase >= 0.5f) || phase >= 1.0f)
+            onState([&] { crossings(output, i, list, s); });
         ++i;
 
         // Then the samples up to the next value or input event.
-        int run = std::min(blockLength_ - i, std::max(s.countdown, 0));
+        int run = std::min(blockLength - i, std::max(countdown, 0));
         if (next < eventCount)
-            run = std::min(run, inputs_->events()[next].offset() - i);
-        if (run > 0)
+            run = std::min(run, inputEvents[next].offset() - i);
+        if (run == 1)
         {
-            advance(output, i, run, step, list, s);
+            // The usual run between values two samples apart: what `advance` does for one
+            // sample (one step and one comparison instead of the crossing search).
+            fade = std::min(fade + fadeStep, 1.0f);
+            --countdown;
+            if (!(step <= 0.0f))
+            {
+                const float threshold = armed && phase < 0.5f ? 0.5f : 1.0f;
+                phase += step;
+                if (phase >= threshold)
+                    onState([&] { crossings(output, i, list, s); });
+            }
+            ++i;
+        }
+        else if (run > 0)
+        {
+            onState([&] { advance(output, i, run, step, list, s); });
             i += run;
         }
     }
+    onState([] {});
+    state = s;
 }
 
 CommonResult SynthLFO2::onOutputsRequested(int blockSize, float sampleRate)
