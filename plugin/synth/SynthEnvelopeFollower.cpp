@@ -112,38 +112,52 @@ void SynthEnvelopeFollower::processAudio(int frames, float)
 void SynthEnvelopeFollower::runSegment(const float* samples, int begin, int end,
                                        SynthEventList& out)
 {
+    // The state and settings live in locals for the loop: the list's words may alias them.
     int threshold = threshold_;
     double average = average_;
     double envelope = envelope_;
+    double holdValue = holdValue_;
+    int holdCounter = holdCounter_;
+    const int holdLength = holdLength_;
+    const int eventPeriod = eventPeriod_;
+    const bool enabled = enabled_;
+    const double amount = amount_;
+    const double averageCoefficient = averageCoefficient_;
+    const double attackCoefficient = attackCoefficient_;
+    const double releaseCoefficient = releaseCoefficient_;
+    SynthEventList::Appender writer(out);
     for (int i = begin; i < end; ++i)
     {
         const double a = std::max(double(std::fabs(samples[i])), levelFloor);
         average =
-            std::max(a * averageCoefficient_ + (1.0 - averageCoefficient_) * average, levelFloor);
+            std::max(a * averageCoefficient + (1.0 - averageCoefficient) * average, levelFloor);
         if (a > envelope)
         {
-            holdCounter_ = 0;
-            envelope = a * attackCoefficient_ + (1.0 - attackCoefficient_) * envelope;
-            holdValue_ = envelope;
+            holdCounter = 0;
+            envelope = a * attackCoefficient + (1.0 - attackCoefficient) * envelope;
+            holdValue = envelope;
         }
-        else if (holdCounter_ > holdLength_)
+        else if (holdCounter > holdLength)
         {
-            envelope = a * releaseCoefficient_ + (1.0 - releaseCoefficient_) * envelope;
+            envelope = a * releaseCoefficient + (1.0 - releaseCoefficient) * envelope;
         }
         else
         {
-            envelope = holdValue_;
-            ++holdCounter_;
+            envelope = holdValue;
+            ++holdCounter;
         }
         if (i >= threshold)
         {
-            if (enabled_)
-                out.push(i, 0, float(std::clamp((envelope - average) * amount_, -1.0, 1.0)));
-            threshold += eventPeriod_;
+            if (enabled)
+                writer.push(i, 0, float(std::clamp((envelope - average) * amount, -1.0, 1.0)));
+            threshold += eventPeriod;
         }
     }
+    writer.finish();
     average_ = average;
     envelope_ = envelope;
+    holdValue_ = holdValue;
+    holdCounter_ = holdCounter;
     // The running threshold carries on into the next segment, so the events stay one period
     // apart across input events and never outnumber the granted capacity.
     threshold_ = threshold;
