@@ -75,8 +75,6 @@ struct FirstOrderStage
 struct SecondOrderCoefficients
 {
     double a1, a2, b0, b1, b2;
-    /** 1 / b0, for the click guard of the next change (off its critical path). */
-    double b0Inverse;
 
     /** For k = tan(theta), Q `q` and gain compensation `gain`. */
     static SecondOrderCoefficients compute(double k, float q, double gain, bool highPass)
@@ -100,7 +98,6 @@ struct SecondOrderCoefficients
             c.b1 = 2.0 * c.b0;
         }
         c.b2 = c.b0;
-        c.b0Inverse = 1.0 / c.b0;
         return c;
     }
 };
@@ -109,7 +106,6 @@ struct SecondOrderCoefficients
 struct SecondOrderStage
 {
     double a1 = 0.0, a2 = 0.0, b0 = 0.0, b1 = 0.0, b2 = 0.0;
-    double b0Inverse = 0.0;
     double y1 = 0.0, y2 = 0.0, x1 = 0.0, x2 = 0.0;
 
     void set(double k, float q, double gain, bool highPass, bool reset)
@@ -121,13 +117,11 @@ struct SecondOrderStage
     void take(const SecondOrderCoefficients& c, bool reset)
     {
         const double oldB0 = b0;
-        const double oldB0Inverse = b0Inverse;
         a1 = c.a1;
         a2 = c.a2;
         b0 = c.b0;
         b1 = c.b1;
         b2 = c.b2;
-        b0Inverse = c.b0Inverse;
         if (reset)
         {
             y1 = y2 = x1 = x2 = 0.0;
@@ -135,7 +129,7 @@ struct SecondOrderStage
         else if (b0 < oldB0 && oldB0 > 0.0)
         {
             // Click guard: a falling gain would otherwise leave the old output level ringing.
-            y2 = y2 + (oldB0 - b0) * oldB0Inverse * (y1 - y2);
+            y2 = y2 + (oldB0 - b0) / oldB0 * (y1 - y2);
         }
     }
 
