@@ -46,6 +46,10 @@ SynthEventList* SynthFixValue::getEvents(int output)
     if (!list)
         return nullptr;
     const std::uint32_t bit = 1u << output;
+    // Most blocks have nothing to send: a plain load spares them the locked read-modify-write.
+    // A bit set meanwhile is seen by the next block's load.
+    if ((unsent_.load(std::memory_order_relaxed) & bit) == 0)
+        return nullptr;
     if ((unsent_.fetch_and(~bit, std::memory_order_acq_rel) & bit) == 0)
         return nullptr;
     const int lastOffset = std::max(getBlockSize() - 1, 0);

@@ -6,6 +6,26 @@
 
 namespace Tessera
 {
+namespace
+{
+
+/** The waveform's value at `phase` (file-local so that it is inlined into the sample loop). */
+float waveValue(int waveform, float phase, float random)
+{
+    switch (waveform)
+    {
+    case 0:
+        return float(std::sin(2.0 * std::numbers::pi * phase));
+    case 1:
+        return 1.0f - 2.0f * phase; // falling ramp
+    case 2:
+        return phase >= 0.5f ? 1.0f : -1.0f;
+    default:
+        return random;
+    }
+}
+
+} // namespace
 
 SynthLFO2::SynthLFO2()
 {
@@ -106,21 +126,6 @@ SynthEventList* SynthLFO2::getEvents(int output)
         outputComputed_ = true;
     }
     return list->count > 0 ? list : nullptr;
-}
-
-float SynthLFO2::waveValue(int waveform, float phase, float random)
-{
-    switch (waveform)
-    {
-    case 0:
-        return float(std::sin(2.0 * std::numbers::pi * phase));
-    case 1:
-        return 1.0f - 2.0f * phase; // falling ramp
-    case 2:
-        return phase >= 0.5f ? 1.0f : -1.0f;
-    default:
-        return random;
-    }
 }
 
 void SynthLFO2::crossings(int output, int at, SynthEventList& list, State& s)

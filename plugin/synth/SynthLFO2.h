@@ -72,7 +72,6 @@ private:
     void build(int output, SynthEventList& list, State& state);
     void advance(int output, int from, int frames, float step, SynthEventList& list, State& state);
     static void crossings(int output, int at, SynthEventList& list, State& state);
-    static float waveValue(int waveform, float phase, float random);
 
     State state_;      ///< as at the start of the next block
     State blockState_; ///< as at the start of the current block

@@ -157,12 +157,13 @@ SynthEventList* SynthModDest::mergeInputs()
     const InputEvents in = pullInputs();
     if (in.input < 0)
         return in.list;
-    // Usually only the modulation input has events: a tagged copy.
-    mergeList_->clear();
-    SynthEventList::Appender out(*mergeList_);
+    // Usually only the modulation input has events: a tagged copy (`pullInputs` answers a
+    // lone list only when the merge list holds it all).
+    const std::uint32_t tag = SynthEvent::makePosition(0, in.input);
+    SynthEvent* const copy = mergeList_->events();
     for (int i = 0; i < in.count; ++i)
-        out.push(in.events[i].offset(), in.input, in.events[i].value);
-    out.finish();
+        copy[i] = SynthEvent{(in.events[i].position & 0xFFFFFFu) | tag, in.events[i].value};
+    mergeList_->count = in.count;
     return mergeList_;
 }
 

@@ -77,24 +77,31 @@ void SynthModDisplay::advanceHistory(int frames)
     const SynthEvent* const list = events ? events->events() : nullptr;
     const int count = events ? events->count : 0;
     float* const ring = history_.data();
+    int position = position_;
     int next = 0;
     int i = 0;
     while (i < frames)
     {
-        // Take every event due by sample i, then hold its value up to the next one.
+        // Take every event due by sample i, then hold its value up to the next one (and up
+        // to the ring's end at most); both copies get the same run.
         while (next < count && list[next].offset() <= i)
             held = list[next++].value;
         int end = next < count ? std::min(list[next].offset(), frames) : frames;
-        // Up to the ring's end at most; both copies get the same run.
-        end = std::min(end, i + (historyLength - position_));
+        end = std::min(end, i + (historyLength - position));
         const int run = end - i;
-        std::fill_n(ring + position_, run, held);
-        std::fill_n(ring + position_ + historyLength, run, held);
-        position_ += run;
-        if (position_ == historyLength)
-            position_ = 0;
+        float* const first = ring + position;
+        float* const second = first + historyLength;
+        for (int k = 0; k < run; ++k)
+        {
+            first[k] = held;
+            second[k] = held;
+        }
+        position += run;
+        if (position == historyLength)
+            position = 0;
         i = end;
     }
+    position_ = position;
     pulled_ = false;
     events_ = nullptr;
 }
