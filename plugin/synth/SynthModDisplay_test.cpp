@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 namespace Tessera
 {
 using testing::ScriptedSource;
@@ -71,6 +74,37 @@ TEST_F(SynthModDisplayTest, WindowStaysContiguousAcrossTheWrap)
     for (int i = 0; i < SynthModDisplay::historyLength; i += 8)
         EXPECT_FLOAT_EQ(history[i], float(blocks - SynthModDisplay::historyLength / 8 + i / 8))
             << "at " << i;
+}
+
+TEST(SynthModDisplayWrap, BlocksThatStraddleTheRingEndKeepBothCopiesInStep)
+{
+    // Blocks of 500 do not divide the ring, so some block runs over its end mid-block.
+    constexpr int block = 500;
+    SynthTestRig rig;
+    ScriptedSource* source = rig.scripted(1, 4, portBipolar);
+    auto* display = rig.make<SynthModDisplay>();
+    ASSERT_EQ(source->connect(0, display, 0), Result::ok);
+    ASSERT_TRUE(rig.start(44100.0f, block));
+
+    const int offsets[] = {0, 137, 499};
+    const int blocks = SynthModDisplay::historyLength / block + 2;
+    std::vector<float> expected; // the held value of every sample, worked out here
+    for (int b = 0; b < blocks; ++b)
+    {
+        rig.blockStart(block);
+        std::size_t k = 0;
+        for (int i = 0; i < block; ++i)
+        {
+            if (k < std::size(offsets) && offsets[k] == i)
+                source->send(0, i, float(b) + 0.001f * float(k++));
+            expected.push_back(float(b) + 0.001f * float(k - 1));
+        }
+        display->advanceHistory(block);
+    }
+    const float* history = display->historyStart();
+    const std::size_t first = expected.size() - SynthModDisplay::historyLength;
+    for (int i = 0; i < SynthModDisplay::historyLength; ++i)
+        ASSERT_EQ(history[i], expected[first + std::size_t(i)]) << "at " << i;
 }
 
 } // namespace Tessera
