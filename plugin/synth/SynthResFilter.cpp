@@ -200,15 +200,15 @@ void SynthResFilter::processAudio(int frames, float)
             controlAt_ = to;
         }
     };
-    if (const SynthEventList* events = mergeInputs())
+    // Usually only the modulation input has events; they are read where they lie.
+    const InputEvents in = pullInputs();
+    for (int i = 0; i < in.count; ++i)
     {
-        for (const SynthEvent& event : *events)
-        {
-            advanceControl(std::min(event.offset(), frames));
-            const int input = event.input();
-            if (input < getInputCount())
-                applyControl(controls_[input], event.value);
-        }
+        const SynthEvent& event = in.events[i];
+        advanceControl(std::min(event.offset(), frames));
+        const int input = in.input >= 0 ? in.input : event.input();
+        if (input < getInputCount())
+            applyControl(controls_[input], event.value);
     }
     advanceControl(frames);
     runPlanned(frames);
