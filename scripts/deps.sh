@@ -4,6 +4,8 @@
 set -euo pipefail
 
 build_pkgs=(cmake ninja-build g++ pkg-config ccache)
+# The effect: SLEEF, vectorised elementary functions for its filters.
+build_pkgs+=(libsleef-dev)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev fst-dev ardour)
 # The host program: JUCE and what its modules compile against.
 host_pkgs=(juce-modules-source libjack-jackd2-dev libflac-dev libvorbis-dev libogg-dev

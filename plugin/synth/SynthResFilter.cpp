@@ -1,5 +1,7 @@
 #include "synth/SynthResFilter.h"
 
+#include "synth/detail/Tangents.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -82,9 +84,11 @@ void SynthResFilter::setSampleRate(float rate)
 
 void SynthResFilter::applyControl(Control control, float v)
 {
-    // These change the stages themselves (the high-pass stage, which stages run, bypass),
-    // so the audio catches up with the control position first.
-    if (control == hpFrequency || control == lpSlope || control == bypass)
+    // These change the stages themselves (the high-pass stage, which stages run, bypass) or
+    // what the planned coefficients are computed with, so the audio catches up with the
+    // control position first.
+    if (control == hpFrequency || control == lpSlope || control == bypass || control == resonance ||
+        control == filterType)
         runPlanned(controlAt_);
 
     switch (control)
@@ -168,14 +172,23 @@ void SynthResFilter::glideThrough(int, int) {}
 
 void SynthResFilter::planStages(float theta, int at)
 {
-    if (planned_ == planCapacity)
+    if (plan_.count == planCapacity)
         runPlanned(at);
-    Change& change = plan_[planned_++];
-    change.at = at;
-    const double k = std::tan(double(theta));
+    plan_.at[plan_.count] = at;
+    plan_.warp[plan_.count] = theta;
+    ++plan_.count;
+}
+
+void SynthResFilter::computePlanned()
+{
+    const int n = plan_.count;
+    detail::tangents(plan_.warp, plan_.k, n);
+    for (int i = 0; i < n; ++i)
+        plan_.main[i] =
+            detail::SecondOrderCoefficients::compute(plan_.k[i], q_, gain_, highPassMode_);
     if (slope_ == 1)
-        change.extra = detail::FirstOrderCoefficients::compute(k, highPassMode_);
-    change.main = detail::SecondOrderCoefficients::compute(k, q_, gain_, highPassMode_);
+        for (int i = 0; i < n; ++i)
+            plan_.extra[i] = detail::FirstOrderCoefficients::compute(plan_.k[i], highPassMode_);
 }
 
 void SynthResFilter::resetAllStages()
@@ -218,6 +231,7 @@ void SynthResFilter::processAudio(int frames, float)
 
 void SynthResFilter::runPlanned(int to)
 {
+    computePlanned();
     if (bypass_ || !block_)
         takePlanned();
     else if (hpOff_)
@@ -250,20 +264,19 @@ void SynthResFilter::runPlanned(int to)
             break;
         }
     }
-    planned_ = 0;
+    plan_.count = 0;
     audioAt_ = std::max(audioAt_, to);
 }
 
 void SynthResFilter::takePlanned()
 {
-    for (int i = 0; i < planned_; ++i)
+    for (int i = 0; i < plan_.count; ++i)
     {
-        const Change& change = plan_[i];
         if (slope_ == 1)
-            extra_.take(change.extra);
-        main_.take(change.main, false);
+            extra_.take(plan_.extra[i]);
+        main_.take(plan_.main[i], false);
         if (slope_ == 2)
-            second_.take(change.main, false);
+            second_.take(plan_.main[i], false);
     }
 }
 
@@ -288,16 +301,15 @@ template <bool HighPassOn, int Slope> void SynthResFilter::runPlannedWith(int to
     };
     float* const samples = block_;
     int i = audioAt_;
-    for (int c = 0; c < planned_; ++c)
+    for (int c = 0; c < plan_.count; ++c)
     {
-        const Change& change = plan_[c];
-        for (; i < change.at; ++i)
+        for (; i < plan_.at[c]; ++i)
             samples[i] = run(samples[i]);
         if constexpr (Slope == 1)
-            e.take(change.extra);
-        m.take(change.main, false);
+            e.take(plan_.extra[c]);
+        m.take(plan_.main[c], false);
         if constexpr (Slope == 2)
-            s.take(change.main, false);
+            s.take(plan_.main[c], false);
     }
     for (; i < to; ++i)
         samples[i] = run(samples[i]);

@@ -83,17 +83,22 @@ protected:
     float targetWarp_ = 0.0f;
 
 private:
-    /** One planned coefficient change: the main stages' and, for slope 1, the extra
-        stage's. */
-    struct Change
-    {
-        int at;
-        detail::SecondOrderCoefficients main;
-        detail::FirstOrderCoefficients extra;
-    };
     /** Changes planned before the audio pass catches up; a glide that plans more runs the
         audio up to it first. */
     static constexpr int planCapacity = 64;
+
+    /** The planned changes: where each is taken and its warp. Their coefficients are worked
+        out together when the audio pass starts; Q, gain compensation, mode and slope stay
+        fixed while a plan is open (events that change them close it first). */
+    struct Plan
+    {
+        int at[planCapacity];
+        float warp[planCapacity];
+        double k[planCapacity];
+        detail::SecondOrderCoefficients main[planCapacity];
+        detail::FirstOrderCoefficients extra[planCapacity];
+        int count = 0;
+    };
 
     void applyControl(Control control, float value);
     void recomputeTarget();
@@ -102,6 +107,8 @@ private:
 
     /** The audio pass: runs samples up to `to` and takes the planned changes on the way. */
     void runPlanned(int to);
+    /** Works out the coefficients of every planned change. */
+    void computePlanned();
     template <bool HighPassOn, int Slope> void runPlannedWith(int to);
     /** Takes the planned changes without running samples (while bypassed). */
     void takePlanned();
@@ -110,8 +117,7 @@ private:
     Control controls_[SynthModDest::maxInputs] = {};
     float warpLimit_ = 0.0f;
 
-    Change plan_[planCapacity];
-    int planned_ = 0;
+    Plan plan_;
     float* block_ = nullptr;
     /** The audio pass has run up to here; the control pass has reached `controlAt_`. */
     int audioAt_ = 0;
