@@ -1,6 +1,6 @@
 #include "synth/SynthResFilter.h"
 
-#include "synth/detail/Tangents.h"
+#include "synth/detail/BatchMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -155,11 +155,23 @@ void SynthResFilter::applyControl(Control control, float v)
     recomputeTarget();
 }
 
+float SynthResFilter::exponentFor(float envelopeTerm) const
+{
+    const float e = invertEnvelope_ ? 1.0f - envelopeTerm : envelopeTerm;
+    return (e * envAmount_ + midiTerm_) * 8.0f + keyFollow_ * keyTerm_;
+}
+
+float SynthResFilter::targetFor(double power) const
+{
+    return std::min(float(power * lpWarp_), warpLimit_);
+}
+
 void SynthResFilter::recomputeTarget()
 {
-    const float e = invertEnvelope_ ? 1.0f - envTerm_ : envTerm_;
-    const float exponent = (e * envAmount_ + midiTerm_) * 8.0f + keyFollow_ * keyTerm_;
-    targetWarp_ = std::min(float(std::exp2(double(exponent)) * lpWarp_), warpLimit_);
+    const float exponent = exponentFor(envTerm_);
+    double power = 0.0;
+    detail::powersOfTwo(&exponent, &power, 1);
+    targetWarp_ = targetFor(power);
     onTargetChanged();
 }
 
@@ -205,28 +217,58 @@ void SynthResFilter::processAudio(int frames, float)
 {
     block_ = inputBuffer(0);
     audioAt_ = controlAt_ = 0;
-    const auto advanceControl = [this](int to)
-    {
-        if (to > controlAt_)
-        {
-            glideThrough(controlAt_, to);
-            controlAt_ = to;
-        }
-    };
     // Usually only the modulation input has events; they are read where they lie.
     const InputEvents in = pullInputs();
-    for (int i = 0; i < in.count; ++i)
-    {
-        const SynthEvent& event = in.events[i];
-        advanceControl(std::min(event.offset(), frames));
-        const int input = in.input >= 0 ? in.input : event.input();
-        if (input < getInputCount())
-            applyControl(controls_[input], event.value);
-    }
+    if (in.input >= 0 && in.input < getInputCount() && controls_[in.input] == envModulation)
+        takeModulation(in.events, in.count, frames);
+    else
+        for (int i = 0; i < in.count; ++i)
+        {
+            const SynthEvent& event = in.events[i];
+            advanceControl(std::min(event.offset(), frames));
+            const int input = in.input >= 0 ? in.input : event.input();
+            if (input < getInputCount())
+                applyControl(controls_[input], event.value);
+        }
     advanceControl(frames);
     runPlanned(frames);
     block_ = nullptr;
     flushStates();
+}
+
+void SynthResFilter::advanceControl(int to)
+{
+    if (to > controlAt_)
+    {
+        glideThrough(controlAt_, to);
+        controlAt_ = to;
+    }
+}
+
+void SynthResFilter::takeModulation(const SynthEvent* events, int count, int frames)
+{
+    // Nothing else changes the target meanwhile, so the powers of two of a stretch of events
+    // are worked out together ahead of the glide that waits on them.
+    constexpr int stretch = 64;
+    float exponents[stretch];
+    double powers[stretch];
+    for (int start = 0; start < count; start += stretch)
+    {
+        const int n = std::min(stretch, count - start);
+        for (int i = 0; i < n; ++i)
+            exponents[i] = exponentFor(events[start + i].value);
+        detail::powersOfTwo(exponents, powers, n);
+        for (int i = 0; i < n; ++i)
+        {
+            const SynthEvent& event = events[start + i];
+            advanceControl(std::min(event.offset(), frames));
+            if (event.value == envTerm_)
+                continue;
+            envTerm_ = event.value;
+            targetWarp_ = targetFor(powers[i]);
+            onTargetChanged();
+        }
+    }
 }
 
 void SynthResFilter::runPlanned(int to)

@@ -102,6 +102,15 @@ private:
 
     void applyControl(Control control, float value);
     void recomputeTarget();
+    /** The cutoff exponent (in octaves) for an envelope term, with the other terms as
+        they stand. */
+    float exponentFor(float envelopeTerm) const;
+    /** The target warp for 2^exponent. */
+    float targetFor(double power) const;
+    /** Moves the control pass on to sample `to`. */
+    void advanceControl(int to);
+    /** Takes a block's events when they are all on the envelope-modulation input. */
+    void takeModulation(const SynthEvent* events, int count, int frames);
     void resetAllStages();
     void flushStates();
 
