@@ -102,4 +102,22 @@ struct SynthEventList
 };
 static_assert(sizeof(SynthEventList) == 16);
 
+/** The last value an output wrote, so that a value is written only when it differs from it
+    (the first value always is). */
+struct SynthChangedValue
+{
+    bool written = false;
+    float last = 0.0f;
+
+    /** Whether `value` is to be written; if so it becomes the last value. */
+    bool admit(float value)
+    {
+        if (written && value == last)
+            return false;
+        written = true;
+        last = value;
+        return true;
+    }
+};
+
 } // namespace Tessera

@@ -43,8 +43,7 @@ SynthEventList* SynthModDisplay::pull()
     if (in.count == 0)
         return nullptr;
     // The state lives in locals for the loop: the output's words may alias the members.
-    bool written = written_;
-    float lastWritten = lastWritten_;
+    SynthChangedValue changed = changed_;
     SynthEventList::Appender writer(*out);
     const SynthEvent* const events = in.events;
     const int count = in.count;
@@ -54,16 +53,11 @@ SynthEventList* SynthModDisplay::pull()
         if (i + 1 < count && events[i + 1].offset() == offset)
             continue;
         const float value = events[i].value;
-        if (!written || value != lastWritten)
-        {
+        if (changed.admit(value))
             writer.push(offset, 0, value);
-            lastWritten = value;
-            written = true;
-        }
     }
     writer.finish();
-    written_ = written;
-    lastWritten_ = lastWritten;
+    changed_ = changed;
     events_ = out->count > 0 ? out : nullptr;
     return events_;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/CommonResult.h"
+#include "synth/SynthEventList.h"
 #include "synth/SynthModCombiner.h"
 
 #include <cstdint>
@@ -42,8 +43,7 @@ private:
     int position_ = 0;
     bool pulled_ = false;
     SynthEventList* events_ = nullptr;
-    bool written_ = false;
-    float lastWritten_ = 0.0f;
+    SynthChangedValue changed_;
 };
 
 } // namespace Tessera

@@ -15,7 +15,7 @@ SynthModMultiply::SynthModMultiply()
 void SynthModMultiply::activate()
 {
     SynthModSource::activate();
-    written_ = false; // the first value after a resume is always sent
+    changed_.written = false; // the first value after a resume is always sent
 }
 
 SynthEventList* SynthModMultiply::getEvents(int output)
@@ -33,8 +33,7 @@ SynthEventList* SynthModMultiply::getEvents(int output)
     float input = input_;
     float amount = amount_;
     bool inverted = inverted_;
-    bool written = written_;
-    float lastWritten = lastWritten_;
+    SynthChangedValue changed = changed_;
     SynthEventList::Appender writer(*out);
     const SynthEvent* const events = in.events;
     const int count = in.count;
@@ -61,19 +60,14 @@ SynthEventList* SynthModMultiply::getEvents(int output)
         const float value = !inverted ? amount * input
                             : bipolar ? -(amount * input)
                                       : (1.0f - input) * amount;
-        if (!written || value != lastWritten)
-        {
+        if (changed.admit(value))
             writer.push(offset, 0, value);
-            lastWritten = value;
-            written = true;
-        }
     }
     writer.finish();
     input_ = input;
     amount_ = amount;
     inverted_ = inverted;
-    written_ = written;
-    lastWritten_ = lastWritten;
+    changed_ = changed;
     return out->count > 0 ? out : nullptr;
 }
 

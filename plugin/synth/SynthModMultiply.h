@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/CommonResult.h"
+#include "synth/SynthEventList.h"
 #include "synth/SynthModCombiner.h"
 
 #include <cstdint>
@@ -30,8 +31,7 @@ private:
     float input_ = 0.0f;
     float amount_ = 0.0f;
     bool inverted_ = false;
-    bool written_ = false;
-    float lastWritten_ = 0.0f;
+    SynthChangedValue changed_;
 };
 
 } // namespace Tessera
