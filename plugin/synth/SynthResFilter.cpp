@@ -25,6 +25,19 @@ float warpFor(float value, float base)
     return float(std::pow(990.0, double(value)) * base);
 }
 
+/** Takes one planned change into the stages that run at `slope`: the extra stage for
+    slope 1, the main stage, the second main stage for slope 2. */
+void takeChange(int slope, const detail::FirstOrderCoefficients& extra,
+                const detail::SecondOrderCoefficients& main, detail::FirstOrderStage& e,
+                detail::SecondOrderStage& m, detail::SecondOrderStage& s)
+{
+    if (slope == 1)
+        e.take(extra);
+    m.take(main, false);
+    if (slope == 2)
+        s.take(main, false);
+}
+
 } // namespace
 
 SynthResFilter::SynthResFilter() : SynthResFilter(Kind::resonant) {}
@@ -194,13 +207,13 @@ void SynthResFilter::planStages(float theta, int at)
 void SynthResFilter::computePlanned()
 {
     const int n = plan_.count;
-    detail::tangents(plan_.warp, plan_.k, n);
+    double k[planCapacity];
+    detail::tangents(plan_.warp, k, n);
     for (int i = 0; i < n; ++i)
-        plan_.main[i] =
-            detail::SecondOrderCoefficients::compute(plan_.k[i], q_, gain_, highPassMode_);
+        plan_.main[i] = detail::SecondOrderCoefficients::compute(k[i], q_, gain_, highPassMode_);
     if (slope_ == 1)
         for (int i = 0; i < n; ++i)
-            plan_.extra[i] = detail::FirstOrderCoefficients::compute(plan_.k[i], highPassMode_);
+            plan_.extra[i] = detail::FirstOrderCoefficients::compute(k[i], highPassMode_);
 }
 
 void SynthResFilter::resetAllStages()
@@ -232,7 +245,6 @@ void SynthResFilter::processAudio(int frames, float)
         }
     advanceControl(frames);
     runPlanned(frames);
-    block_ = nullptr;
     flushStates();
 }
 
@@ -274,7 +286,7 @@ void SynthResFilter::takeModulation(const SynthEvent* events, int count, int fra
 void SynthResFilter::runPlanned(int to)
 {
     computePlanned();
-    if (bypass_ || !block_)
+    if (bypass_)
         takePlanned();
     else if (hpOff_)
     {
@@ -312,14 +324,8 @@ void SynthResFilter::runPlanned(int to)
 
 void SynthResFilter::takePlanned()
 {
-    for (int i = 0; i < plan_.count; ++i)
-    {
-        if (slope_ == 1)
-            extra_.take(plan_.extra[i]);
-        main_.take(plan_.main[i], false);
-        if (slope_ == 2)
-            second_.take(plan_.main[i], false);
-    }
+    for (int c = 0; c < plan_.count; ++c)
+        takeChange(slope_, plan_.extra[c], plan_.main[c], extra_, main_, second_);
 }
 
 template <bool HighPassOn, int Slope> void SynthResFilter::runPlannedWith(int to)
@@ -347,11 +353,7 @@ template <bool HighPassOn, int Slope> void SynthResFilter::runPlannedWith(int to
     {
         for (; i < plan_.at[c]; ++i)
             samples[i] = run(samples[i]);
-        if constexpr (Slope == 1)
-            e.take(plan_.extra[c]);
-        m.take(plan_.main[c], false);
-        if constexpr (Slope == 2)
-            s.take(plan_.main[c], false);
+        takeChange(Slope, plan_.extra[c], plan_.main[c], e, m, s);
     }
     for (; i < to; ++i)
         samples[i] = run(samples[i]);

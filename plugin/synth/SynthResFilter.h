@@ -94,7 +94,6 @@ private:
     {
         int at[planCapacity];
         float warp[planCapacity];
-        double k[planCapacity];
         detail::SecondOrderCoefficients main[planCapacity];
         detail::FirstOrderCoefficients extra[planCapacity];
         int count = 0;
