@@ -17,17 +17,9 @@ if [ -n "${DISPLAY:-}" ]; then
     echo "   (closing the window keeps it in the tray; quit from the tray menu or with Ctrl+C)"
     "$program" || true
 else
-    work="$(mktemp -d)"
-    pids=()
-    cleanup() {
-        for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-        for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-        rm -rf "$work"
-    }
-    trap cleanup EXIT
-
-    source scripts/e2e/xvfb.sh
-    start_xvfb "$work" || { echo "Xvfb did not start" >&2; exit 1; }
+    source scripts/e2e/workspace.sh
+    make_workspace
+    start_xvfb || { echo "Xvfb did not start" >&2; exit 1; }
     echo "== no display: $title runs on a private Xvfb ($DISPLAY)"
 
     "$program" &

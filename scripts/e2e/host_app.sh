@@ -11,14 +11,8 @@ scenario="$1"
 demo="$2"
 title="Sonaro音效平台 V1.3"
 
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/workspace.sh"
+make_workspace
 
 fail() {
     echo "FAIL ($scenario): $*" >&2
@@ -26,15 +20,9 @@ fail() {
     exit 1
 }
 
-mkdir -p "$work/run" "$work/home/.config"
-chmod 700 "$work/run"
-export XDG_RUNTIME_DIR="$work/run" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
-cp -a "$demo/." "$work/program/"
-program="$work/program/sonaro"
-[ -x "$program" ] || fail "no program at $program"
+copy_program "$demo" || fail "no program at $program"
 
-source "$(dirname "$0")/xvfb.sh"
-start_xvfb "$work" || fail "Xvfb did not start"
+start_xvfb || fail "Xvfb did not start"
 
 # Prints the id of the process's visible main window, waiting up to 30 s. While the
 # window is being built JUCE may replace it, so the same window must still be there a

@@ -9,14 +9,8 @@ xkey="$1"
 keywindow="$2"
 probe="$3"
 
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/workspace.sh"
+make_workspace
 
 fail() {
     echo "FAIL (keyboard hook): $*" >&2
@@ -26,8 +20,7 @@ fail() {
     exit 1
 }
 
-source "$(dirname "$0")/xvfb.sh"
-start_xvfb "$work" 640x480x24 || fail "Xvfb did not start"
+start_xvfb 640x480x24 || fail "Xvfb did not start"
 
 # Waits up to 10 s for a file to have at least n lines.
 wait_lines() {

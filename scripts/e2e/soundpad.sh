@@ -18,17 +18,14 @@ demo="$2"
 xkey="$3"
 keywindow="$4"
 
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+source "$(dirname "$0")/workspace.sh"
+make_workspace
+# Players the program left running end too.
+cleanup_extra() {
     if [ -f "$work/program/crown.pids" ]; then
         xargs -r kill <"$work/program/crown.pids" 2>/dev/null || true
     fi
-    rm -rf "$work"
 }
-trap cleanup EXIT
 
 fail() {
     echo "FAIL (soundpad $scenario): $*" >&2
@@ -38,12 +35,7 @@ fail() {
     exit 1
 }
 
-mkdir -p "$work/run" "$work/home/.config"
-chmod 700 "$work/run"
-export XDG_RUNTIME_DIR="$work/run" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
-cp -a "$demo/." "$work/program/"
-program="$work/program/sonaro"
-[ -x "$program" ] || fail "no program at $program"
+copy_program "$demo" || fail "no program at $program"
 [ -s "$work/program/setting/hotkey.xml" ] || fail "the demo folder has no bindings"
 rm -f "$work/program/setting/set.ini"
 
@@ -59,8 +51,7 @@ exec sleep 30
 PLAYER
 chmod +x "$work/program/crown"
 
-source "$(dirname "$0")/xvfb.sh"
-start_xvfb "$work" || fail "Xvfb did not start"
+start_xvfb || fail "Xvfb did not start"
 
 # The demo's bindings: numeric pad 1 掌声\鼓掌, 2 欢呼\欢呼, 3 提示音\叮.
 sound_of() { echo "$work/program/sound/$1.mp3"; }
