@@ -55,13 +55,22 @@ struct SynthEventList
 
     void clear() { count = 0; }
 
-    void push(std::uint32_t position, float value)
+    /** The rule of every list: an event is appended while there is room, and a full list
+        has its last slot overwritten. Answers the new count. */
+    static int append(SynthEvent* events, int count, int capacity, std::uint32_t position,
+                      float value)
     {
         if (capacity <= 0)
-            return;
+            return count;
         if (count < capacity)
             ++count;
-        events()[count - 1] = SynthEvent{position, value};
+        events[count - 1] = SynthEvent{position, value};
+        return count;
+    }
+
+    void push(std::uint32_t position, float value)
+    {
+        count = append(events(), count, capacity, position, value);
     }
     void push(int offset, int input, float value)
     {
@@ -80,11 +89,7 @@ struct SynthEventList
         }
         void push(std::uint32_t position, float value)
         {
-            if (capacity_ <= 0)
-                return;
-            if (count_ < capacity_)
-                ++count_;
-            events_[count_ - 1] = SynthEvent{position, value};
+            count_ = append(events_, count_, capacity_, position, value);
         }
         void push(int offset, int input, float value)
         {
