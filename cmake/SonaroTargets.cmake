@@ -9,10 +9,22 @@ if(SONARO_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+if(SONARO_SANITIZE AND SONARO_TSAN)
+    message(FATAL_ERROR "SONARO_TSAN and SONARO_SANITIZE (or SONARO_FUZZ) need separate build folders")
+endif()
+
 if(SONARO_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                         -fno-omit-frame-pointer -g)
     add_link_options(-fsanitize=address,undefined)
+endif()
+
+# ThreadSanitizer: only the test executables marked TSAN are built (target
+# sonaro_tsan) and run (label "tsan"); they cover the code that threads share.
+if(SONARO_TSAN)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -g -O1)
+    add_link_options(-fsanitize=thread)
+    add_custom_target(sonaro_tsan)
 endif()
 
 set(SONARO_WARNINGS -Wall -Wextra)
@@ -31,17 +43,27 @@ function(sonaro_library name)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
 endfunction()
 
-# sonaro_tests(<name> SOURCES ... DEPS ... [LABELS ...])
-# One GoogleTest executable, each test registered with CTest.
+# sonaro_tests(<name> [TSAN] SOURCES ... DEPS ... [LABELS ...])
+# One GoogleTest executable, each test registered with CTest. TSAN marks tests of
+# code that threads share: in a SONARO_TSAN build only those are built and run.
 function(sonaro_tests name)
     if(NOT SONARO_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "TSAN" "" "SOURCES;DEPS;LABELS" ${ARGN})
+    if(SONARO_TSAN AND NOT ARG_TSAN)
+        # Defined for the folder's own settings of it, never built or run.
+        add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+        return()
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_compile_options(${name} PRIVATE ${SONARO_WARNINGS})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     set(labels unit ${ARG_LABELS})
+    if(SONARO_TSAN)
+        list(APPEND labels tsan)
+        add_dependencies(sonaro_tsan ${name})
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                          PROPERTIES LABELS "${labels}" TIMEOUT 300)
 endfunction()

@@ -6,7 +6,7 @@ gen=()
 command -v ninja >/dev/null && gen=(-G Ninja)
 launcher=()
 if command -v ccache >/dev/null; then
-    export CCACHE_SLOPPINESS=time_macros
+    source scripts/ccache_env.sh
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 [ -f build/CMakeCache.txt ] || cmake -S . -B build "${gen[@]}" "${launcher[@]}" \

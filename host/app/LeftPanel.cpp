@@ -1,6 +1,6 @@
 #include "app/LeftPanel.h"
 
-#include "app/MyMessage.h"
+#include "settings/MyMessage.h"
 
 namespace
 {

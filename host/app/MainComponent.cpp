@@ -1,6 +1,6 @@
 #include "app/MainComponent.h"
 
-#include "app/MyMessage.h"
+#include "settings/MyMessage.h"
 
 MainComponent::MainComponent(const juce::File& imagesFolder)
 {

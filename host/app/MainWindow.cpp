@@ -1,7 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/MainWindowListener.h"
-#include "app/MyMessage.h"
+#include "settings/MyMessage.h"
 
 SonaroApplication::MainWindow::MainWindow(const juce::File& imagesFolder)
     : DocumentWindow(juce::String::fromUTF8("Sonaro音效平台 V1.3"),

@@ -1,6 +1,6 @@
 #include "app/QuitSignals.h"
 
-#include "app/test/MessageLoop.h"
+#include "settings/testing/MessageLoop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "app/RightPanel.h"
 
-#include "app/MyMessage.h"
+#include "settings/MyMessage.h"
 
 RightPanel::RightPanel(juce::MessageListener& noticeListener) : downloadPanel(noticeListener)
 {

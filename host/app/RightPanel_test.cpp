@@ -1,7 +1,7 @@
 #include "app/RightPanel.h"
 
-#include "app/MyMessage.h"
-#include "app/test/MessageLoop.h"
+#include "settings/MyMessage.h"
+#include "settings/testing/MessageLoop.h"
 
 #include <gtest/gtest.h>
 

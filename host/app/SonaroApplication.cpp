@@ -2,8 +2,8 @@
 
 #include "app/CjkTypeface.h"
 #include "app/MainWindow.h"
-#include "app/SettingsFile.h"
-#include "app/UserProperties.h"
+#include "settings/SettingsFile.h"
+#include "settings/UserProperties.h"
 #include "platform/DataPath.h"
 #include "platform/ProgramFolder.h"
 

@@ -1,6 +1,6 @@
 #include "cloud/Portrait.h"
 
-#include "app/test/TestImages.h"
+#include "settings/testing/TestImages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/RegistryHive.h"
+#include "common/RegistryHive.h"
 
 #include <cstdint>
 #include <functional>

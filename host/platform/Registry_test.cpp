@@ -1,7 +1,7 @@
 #include "platform/Registry.h"
 
-#include "platform/RegistryStore.h"
-#include "platform/TemporaryFolder.h"
+#include "common/RegistryStore.h"
+#include "common/TemporaryFolder.h"
 #include "platform/fakes/MemoryRegistry.h"
 
 #include <gtest/gtest.h>

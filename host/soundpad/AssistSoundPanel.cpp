@@ -1,6 +1,6 @@
 #include "soundpad/AssistSoundPanel.h"
 
-#include "app/MyMessage.h"
+#include "settings/MyMessage.h"
 #include "platform/DataPath.h"
 #include "platform/ProgramFolder.h"
 #include "soundpad/JuceSoundPadPrompts.h"

@@ -1,6 +1,6 @@
 #include "soundpad/CategoryList.h"
 
-#include "app/MyMessage.h"
+#include "settings/MyMessage.h"
 #include "soundpad/JuceSoundPadPrompts.h"
 
 CategoryList::CategoryList(juce::MessageListener& localPage_, sonaro::SoundLibrary library_,

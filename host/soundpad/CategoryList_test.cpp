@@ -1,8 +1,8 @@
 #include "soundpad/CategoryList.h"
 
-#include "app/MyMessage.h"
-#include "app/test/MessageLoop.h"
-#include "app/test/TestImages.h"
+#include "settings/MyMessage.h"
+#include "settings/testing/MessageLoop.h"
+#include "settings/testing/TestImages.h"
 #include "soundpad/test/FakeSoundPadPrompts.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "soundpad/HotKeyDialog.h"
 
-#include "app/test/MessageLoop.h"
+#include "settings/testing/MessageLoop.h"
 #include "soundpad/test/ModalResult.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "soundpad/InputPanel.h"
 
-#include "app/test/MessageLoop.h"
+#include "settings/testing/MessageLoop.h"
 #include "soundpad/JuceSoundPadPrompts.h"
 #include "soundpad/SingleInputDialog.h"
 #include "soundpad/test/FakeSoundPadPrompts.h"

@@ -1,6 +1,6 @@
 #include "soundpad/LocalSoundPanel.h"
 
-#include "app/MyMessage.h"
+#include "settings/MyMessage.h"
 #include "soundpad/SaveToCategoryDialog.h"
 
 LocalSoundPanel::LocalSoundPanel(const juce::File& programFolder, sonaro::SoundPadPrompts& prompts,

@@ -1,6 +1,6 @@
 #include "soundpad/LocalSoundPanel.h"
 
-#include "../app/test/MessageLoop.h"
+#include "settings/testing/MessageLoop.h"
 #include "platform/fakes/MemoryRegistry.h"
 #include "soundpad/test/FakeSoundPadPrompts.h"
 #include "soundpad/test/SoundPadFolder.h"

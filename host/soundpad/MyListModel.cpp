@@ -1,6 +1,6 @@
 #include "soundpad/MyListModel.h"
 
-#include "app/MyMessage.h"
+#include "settings/MyMessage.h"
 
 MyListModel::MyListModel(juce::MessageListener& categoryList_, juce::MessageListener& localPage_)
     : categoryList(categoryList_), localPage(localPage_)

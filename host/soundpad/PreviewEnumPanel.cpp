@@ -1,6 +1,6 @@
 #include "soundpad/PreviewEnumPanel.h"
 
-#include "app/MyMessage.h"
+#include "settings/MyMessage.h"
 #include "platform/DataPath.h"
 #include "soundpad/SoundGridLayout.h"
 #include "soundpad/SoundPath.h"

@@ -1,6 +1,6 @@
 #include "soundpad/SoundKeyBtn.h"
 
-#include "app/MyMessage.h"
+#include "settings/MyMessage.h"
 #include "soundpad/HotKeyDialog.h"
 #include "soundpad/HotkeyText.h"
 #include "soundpad/SoundPadPrompts.h"

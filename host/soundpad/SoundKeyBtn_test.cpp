@@ -1,6 +1,6 @@
 #include "soundpad/SoundKeyBtn.h"
 
-#include "../app/test/MessageLoop.h"
+#include "settings/testing/MessageLoop.h"
 #include "soundpad/PreviewSoundKeyBtn.h"
 #include "soundpad/test/FakeSoundPadPrompts.h"
 #include "soundpad/test/SoundPadFolder.h"

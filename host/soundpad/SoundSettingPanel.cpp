@@ -1,7 +1,7 @@
 #include "soundpad/SoundSettingPanel.h"
 
-#include "app/IniKeys.h"
-#include "app/MyMessage.h"
+#include "settings/IniKeys.h"
+#include "settings/MyMessage.h"
 
 using sonaro::IniKeys;
 

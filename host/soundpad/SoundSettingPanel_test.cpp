@@ -1,6 +1,6 @@
 #include "soundpad/SoundSettingPanel.h"
 
-#include "../app/test/MessageLoop.h"
+#include "settings/testing/MessageLoop.h"
 #include "soundpad/test/SoundPadFolder.h"
 
 #include <gtest/gtest.h>

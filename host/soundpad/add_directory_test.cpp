@@ -1,6 +1,6 @@
 #include "soundpad/add_directory.h"
 
-#include "app/test/MessageLoop.h"
+#include "settings/testing/MessageLoop.h"
 #include "soundpad/add_directory_window.h"
 #include "soundpad/test/FakeSoundPadPrompts.h"
 #include "soundpad/test/ModalResult.h"

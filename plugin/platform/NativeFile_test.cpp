@@ -1,5 +1,5 @@
 #include "platform/NativeFile.h"
-#include "platform/TemporaryFolder.h"
+#include "common/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/RegistryStore.h"
+#include "common/RegistryStore.h"
 #include "registry/QLRegistry.h"
 
 namespace Tessera

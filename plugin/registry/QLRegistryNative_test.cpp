@@ -1,6 +1,6 @@
 #include "RegistryTestTree.h"
 
-#include "platform/TemporaryFolder.h"
+#include "common/TemporaryFolder.h"
 #include "registry/QLRegistryNative.h"
 
 #include <gtest/gtest.h>

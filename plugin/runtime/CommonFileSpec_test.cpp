@@ -1,6 +1,6 @@
 #include "runtime/CommonFileSpec.h"
 
-#include "platform/TemporaryFolder.h"
+#include "common/TemporaryFolder.h"
 #include "runtime/CommonFileTypeMap.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "runtime/CommonFile.h"
 
-#include "platform/TemporaryFolder.h"
+#include "common/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "shell/TSFPreferenceValues.h"
 
-#include "platform/TemporaryFolder.h"
+#include "common/TemporaryFolder.h"
 #include "registry/QLRegistryNative.h"
 #include "registry/REGKeyBase.h"
 #include "shell/testing/ShellTestFixture.h"

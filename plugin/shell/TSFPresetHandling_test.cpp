@@ -1,6 +1,6 @@
 #include "shell/TSFPresetHandling.h"
 
-#include "platform/TemporaryFolder.h"
+#include "common/TemporaryFolder.h"
 #include "registry/QLRegistry.h"
 #include "registry/REGKeyBase.h"
 #include "runtime/CommonFileSpec.h"

@@ -1,6 +1,6 @@
 #include "shell/TSFSupportMenu.h"
 
-#include "platform/TemporaryFolder.h"
+#include "common/TemporaryFolder.h"
 #include "shell/TSFSourceGenerator.h"
 #include "shell/detail/FileBytes.h"
 #include "shell/testing/FakeFileDialogs.h"

@@ -43,3 +43,45 @@ copy_program() {
     program="$work/program/sonaro"
     [ -x "$program" ]
 }
+
+# start_pulse: starts a private PulseAudio for the workspace, with its own runtime
+# folder, home and cookie under $work/pulse, no modules from the user's or the
+# system's configuration beyond the native protocol, and no exit on idle. It joins pids
+# (stopped by pid at exit). Shared-memory transport is off: with it the server here
+# dropped most of a monitor recording's blocks. Record with a short latency
+# (parecord --latency-msec=20): an idle null sink's monitor otherwise delivers in
+# large late blocks. PULSE_SERVER, PULSE_RUNTIME_PATH and PULSE_COOKIE are
+# exported so that pactl, paplay, parecord and libpulse clients of this shell reach it
+# and no other. Returns 1 when the server did not answer within 10 s.
+# Stand-in devices are then made with pactl (add_null_sink, add_tone_source).
+start_pulse() {
+    local dir="$work/pulse"
+    mkdir -p "$dir/run" "$dir/home" "$dir/state"
+    chmod 700 "$dir/run"
+    cat >"$dir/default.pa" <<PA
+load-module module-native-protocol-unix auth-anonymous=1 socket=$dir/run/native
+load-module module-always-sink
+PA
+    export PULSE_RUNTIME_PATH="$dir/run" PULSE_STATE_PATH="$dir/state"
+    export PULSE_SERVER="unix:$dir/run/native" PULSE_COOKIE="$dir/cookie"
+    HOME="$dir/home" XDG_RUNTIME_DIR="$dir/run" pulseaudio -n -F "$dir/default.pa" \
+        --daemonize=no --exit-idle-time=-1 --disable-shm=yes --use-pid-file=no --disallow-exit=no \
+        --log-target=file:"$dir/pulse.log" --system=no >/dev/null 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do pactl info >/dev/null 2>&1 && return 0; sleep 0.1; done
+    return 1
+}
+
+# add_null_sink <name> [description]: a sink that plays into nothing, whose monitor
+# source can be recorded (a stand-in for headphones or a real card). Prints the
+# module index.
+add_null_sink() {
+    pactl load-module module-null-sink sink_name="$1" \
+        "sink_properties=\"device.description='${2:-$1}'\"" rate=48000 channels=2
+}
+
+# add_tone_source <name> <frequency>: a capture source that delivers a sine of that
+# frequency (a stand-in for a microphone). Prints the module index.
+add_tone_source() {
+    pactl load-module module-sine-source source_name="$1" frequency="$2" rate=48000
+}

@@ -1,7 +1,7 @@
 #include "app/art/AppArt.h"
 
 #include "app/CjkTypeface.h"
-#include "app/test/TestImages.h"
+#include "settings/testing/TestImages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/PrivateProfile.h"
 
 #include "platform/ProfileText.h"
-#include "platform/WholeFile.h"
+#include "common/WholeFile.h"
 
 #include <mutex>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "platform/Registry.h"
 
-#include "platform/RegistryStore.h"
+#include "common/RegistryStore.h"
 
 namespace sonaro
 {

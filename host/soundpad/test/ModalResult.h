@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/test/MessageLoop.h"
+#include "settings/testing/MessageLoop.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

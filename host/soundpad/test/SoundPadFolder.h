@@ -3,7 +3,7 @@
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
-#include "app/MyMessage.h"
+#include "settings/MyMessage.h"
 
 #include <chrono>
 #include <initializer_list>

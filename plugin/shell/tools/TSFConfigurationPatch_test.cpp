@@ -1,6 +1,6 @@
 #include "shell/tools/TSFConfigurationPatch.h"
 
-#include "platform/TemporaryFolder.h"
+#include "common/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

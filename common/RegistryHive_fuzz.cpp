@@ -1,6 +1,6 @@
 // The registry store's text reader over arbitrary bytes: every input either
 // parses or is refused; what parses writes back to text that parses the same.
-#include "platform/RegistryHive.h"
+#include "common/RegistryHive.h"
 
 #include <cstdlib>
 

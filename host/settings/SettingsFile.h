@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/IniKeys.h"
+#include "settings/IniKeys.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,6 +1,6 @@
-#include "platform/RegistryStore.h"
+#include "common/RegistryStore.h"
 
-#include "platform/WholeFile.h"
+#include "common/WholeFile.h"
 
 #include <cerrno>
 #include <cstdlib>

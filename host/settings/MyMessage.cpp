@@ -1,4 +1,4 @@
-#include "app/MyMessage.h"
+#include "settings/MyMessage.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "platform/WholeFile.h"
+#include "common/WholeFile.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,5 +1,5 @@
-#include "platform/RegistryStore.h"
-#include "platform/TemporaryFolder.h"
+#include "common/RegistryStore.h"
+#include "common/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

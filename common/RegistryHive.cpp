@@ -1,4 +1,4 @@
-#include "platform/RegistryHive.h"
+#include "common/RegistryHive.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "app/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include "platform/DataPath.h"
 #include "platform/ProgramFolder.h"

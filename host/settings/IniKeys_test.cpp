@@ -1,4 +1,4 @@
-#include "app/IniKeys.h"
+#include "settings/IniKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/UserProperties.h"
+#include "settings/UserProperties.h"
 
 namespace sonaro
 {

@@ -1,4 +1,4 @@
-#include "platform/TemporaryFolder.h"
+#include "common/TemporaryFolder.h"
 
 #include <cerrno>
 #include <cstdlib>
