@@ -17,6 +17,9 @@ host_pkgs+=(fonts-noto-cjk libfreetype-dev)
 host_pkgs+=(mpg123 sox lame)
 # The sound pad's global keyboard hook: X11 RECORD (libXtst, with the X11 headers).
 host_pkgs+=(libxtst-dev libx11-dev)
+# Cloud services: the credential cache's per-user protection (libsodium), and the
+# reference account and content service (an HTTP server library and SQLite).
+host_pkgs+=(libsodium-dev libcpp-httplib-dev libsqlite3-dev)
 # End-to-end tests of audio: a private sound server and its command-line clients.
 test_pkgs+=(pulseaudio pulseaudio-utils)
 display_pkgs=(xvfb xdotool x11-utils x11-apps imagemagick wmdocker)
