@@ -12,6 +12,31 @@ bash scripts/build.sh
 program="$PWD/build/demo/sonaro"
 title="Sonaro音效平台 V1.3"
 
+# The account and content service: the reference service (companion/service) on
+# 127.0.0.1 at the port the demo's elf_cache.data names, with its accounts in
+# build/demo-service/service.db and its catalogue in build/demo-service/content (the
+# demo's sounds, effect racks and the Resonaut plug-in). The demo account
+# demo@sonaro.local / demo1234 is logged in automatically (build/demo/sound_cache.data).
+service_pid=""
+service_bin=build/companion/service/sonaro-service
+if [ -x "$service_bin" ]; then
+    port="$(sed -n 's/^SONARO_DEMO_SERVICE_PORT:STRING=//p' build/CMakeCache.txt)"
+    mkdir -p build/demo-service
+    bash scripts/make_service_content.sh build/demo build/demo-service/content \
+        build/plugin/resonaut/Resonaut.so
+    "$service_bin" --content build/demo-service/content --database build/demo-service/service.db \
+        --port "${port:-8090}" >build/demo-service/service.out 2>build/demo-service/service.log &
+    service_pid=$!
+    # Stopped at exit (also by the private workspace's cleanup, which replaces this trap).
+    cleanup_extra() { kill "$service_pid" 2>/dev/null || true; }
+    trap cleanup_extra EXIT
+    for _ in $(seq 50); do grep -q "^listening on" build/demo-service/service.out && break; sleep 0.1; done
+    echo "== reference service: $(cat build/demo-service/service.out) (log: build/demo-service/service.log)"
+    [ -f build/demo/sound_cache.data ] ||
+        build/host/cloud/tools/sonaro_credentials write build/demo/sound_cache.data \
+            demo@sonaro.local demo1234 1 || true
+fi
+
 if [ -n "${DISPLAY:-}" ]; then
     echo "== $title: $program"
     echo "   (closing the window keeps it in the tray; quit from the tray menu or with Ctrl+C)"
@@ -49,10 +74,34 @@ else
     import -window "$wid" "$soundpad"
     echo "sound pad: $soundpad"
 
+    # The account menu of the portrait (logged in by the demo account's cache).
+    if [ -n "$service_pid" ]; then
+        xdotool mousemove --window "$wid" 75 25 click 1
+        sleep 1
+        account="$PWD/build/demo/screenshot-account-menu.png"
+        import -window root -crop 420x320+0+0 "$account"
+        xdotool key Escape
+        echo "account menu: $account"
+    fi
+
     # The same quit as the tray menu's "退出".
     kill -TERM "$app"
     wait "$app" || echo "the program ended with code $?" >&2
     pids=("${pids[@]:0:1}")
+fi
+
+# The download box with real downloads from the service: a sound pack and an item
+# the service does not have, into the first sound category of the demo.
+shot=build/host/app/sonaro_download_box_shot
+if [ -n "$service_pid" ] && [ -x "$shot" ]; then
+    category="$(ls build/demo/sound | head -n1)"
+    first="$(cd build/demo-service/content/sound && find . -name '*.mp3' -printf '%P\n' | sort | head -n1)"
+    echo
+    echo "== download box: \"${first%.mp3}\" and \"missing/item\" into \"$category\""
+    "$shot" build/demo "http://127.0.0.1:${port:-8090}" "$category" build/demo/screenshot-download-box.png \
+        "1:${first%.mp3}" "1:missing/item" &&
+        echo "download box: $PWD/build/demo/screenshot-download-box.png"
+    echo "record: build/demo/setting/down-record.xml"
 fi
 
 prefs=build/plugin/tools/resonaut-prefs

@@ -48,6 +48,10 @@ TEST(AppArt, DrawsEveryPictureTheProgramReadsAtItsSize)
         {"tray-icon.png", {32, 32}},
         {"portrait.png", {50, 50}},
         {"portrait_grey.png", {50, 50}},
+        {"down-sound-icon.png", {20, 50}},
+        {"down-effect-icon.png", {20, 50}},
+        {"success-icon.png", {20, 20}},
+        {"fail-icon.png", {20, 20}},
     };
     std::map<juce::String, std::pair<int, int>> drawn;
     for (const auto& picture : sonaro::AppArt::drawAll(sonaro::CjkTypeface::load()))
@@ -83,5 +87,5 @@ TEST(AppArt, WritesReadablePngFiles)
     ASSERT_TRUE(sonaro::AppArt::writeAll(folder, sonaro::CjkTypeface::load()));
     const auto icon = juce::ImageFileFormat::loadFrom(folder.getChildFile("win-icon.png"));
     EXPECT_EQ(icon.getWidth(), 64);
-    EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles, "*.png"), 14);
+    EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles, "*.png"), 18);
 }
