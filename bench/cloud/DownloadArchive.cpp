@@ -34,13 +34,6 @@ int main(int argc, char* argv[])
     const auto program = root.getChildFile("program");
     content.getChildFile("sound/pack").createDirectory();
     program.getChildFile("sound/bench").createDirectory();
-    {
-        // Random bytes: an MP3 hardly shrinks either.
-        juce::MemoryBlock sound(std::size_t(megabytes) * 1024 * 1024);
-        juce::Random random(1);
-        random.fillBitsRandomly(sound.getData(), sound.getSize());
-        content.getChildFile("sound/pack/big.mp3").replaceWithData(sound.getData(), sound.getSize());
-    }
 
     int ready[2];
     if (pipe(ready) != 0)
@@ -48,6 +41,15 @@ int main(int argc, char* argv[])
     const pid_t child = fork();
     if (child == 0)
     {
+        // The sound is made here, so that its buffer does not count for the downloader.
+        {
+            // Random bytes: an MP3 hardly shrinks either.
+            juce::MemoryBlock sound(std::size_t(megabytes) * 1024 * 1024);
+            juce::Random random(1);
+            random.fillBitsRandomly(sound.getData(), sound.getSize());
+            content.getChildFile("sound/pack/big.mp3").replaceWithData(sound.getData(),
+                                                                       sound.getSize());
+        }
         ReferenceService service;
         ReferenceService::Options options;
         options.contentFolder = content;
