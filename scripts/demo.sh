@@ -76,10 +76,12 @@ if [ -x "$prefs" ]; then
 fi
 
 host=build/plugin/tools/vsthost/resonaut-host
-plugin=build/plugin/resonaut/Resonaut.so
+# The file users install (optimised, stripped); the developers' file when there is none.
+plugin=build/plugin/resonaut/release/Resonaut.so
+[ -f "$plugin" ] || plugin=build/plugin/resonaut/Resonaut.so
 if [ -x "$host" ] && [ -f "$plugin" ]; then
     echo
-    echo "== the Resonaut effect plug-in, loaded through its VST 2 entry ($plugin)"
+    echo "== the Resonaut effect plug-in, loaded through its VST 2 entry ($plugin, $(stat -c %s "$plugin") bytes)"
     "$host" info "$plugin" | sed -n '1,16p'
     echo
     echo "== its factory programs"
