@@ -114,7 +114,7 @@ int TSFControl::editValue(TSFDrawContext* context, const CMouseEvent& event)
         float normalised = 0.0f;
         if (parseValueText(dialog.getText(), normalised))
         {
-            parameter->setNormalized(normalised);
+            // The parameter read the text itself and holds the value typed.
             control->setValue(parameter->getNormalized());
             parameter->markModified(true);
             valueChanged(context, control);
@@ -144,7 +144,9 @@ void TSFControl::parameterChanged(TSFDrawContext* context, CControl* changed, in
         return;
     if (parameter->getModified() > 0)
         parameter->markModified(false);
-    if (changed)
+    // (A value the parameter already holds is not set again: that would round a typed
+    // plain value through its normalised form.)
+    if (changed && changed->getValue() != parameter->getNormalized())
         parameter->setNormalized(changed->getValue());
     const float sent = parameter->hasLookup() || !changed ? parameter->getNormalizedForHost()
                                                           : changed->getValue();

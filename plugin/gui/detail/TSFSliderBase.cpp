@@ -58,6 +58,7 @@ bool TSFSliderBase::onMouseDown(const CMouseEvent& event)
         return false;
     beginEdit();
     dragging = true;
+    relative = (event.buttons & MS::alt) != 0;
     setValue(absoluteValue(along(event.where)));
     startValue = value;
     startPointer = along(event.where);
@@ -75,16 +76,19 @@ void TSFSliderBase::onMouseMoved(const CMouseEvent& event)
     const bool alt = (event.buttons & MS::alt) != 0;
     if (alt != altAtReference)
     {
+        // From here on the drag is relative to where the value was, so that neither
+        // pressing nor releasing Alt makes the handle jump to the pointer.
         startValue = value;
         startPointer = pointer;
         altAtReference = alt;
+        relative = true;
     }
     float next;
-    if (alt)
+    if (relative)
     {
         const int distance =
             style & growsWithCoordinate ? pointer - startPointer : startPointer - pointer;
-        next = std::clamp(startValue + distance / (travel() * 5.0f), 0.0f, 1.0f);
+        next = std::clamp(startValue + distance / (travel() * (alt ? 5.0f : 1.0f)), 0.0f, 1.0f);
     }
     else
         next = absoluteValue(pointer);

@@ -9,7 +9,8 @@ namespace Tessera::detail
 
 /** What the horizontal and vertical sliders share: a handle bitmap drawn transparently
     over the background at the value's position; a press puts the handle's centre under
-    the pointer; Alt moves five times finer from where the value was. */
+    the pointer and a drag keeps it there; Alt moves five times finer from where the value
+    was, and after Alt was pressed or released the drag stays relative (no jump). */
 class TSFSliderBase : public CControl, public TSFControl
 {
 public:
@@ -38,6 +39,7 @@ private:
     unsigned style;
     bool dragging = false;
     bool altAtReference = false;
+    bool relative = false;
     int startPointer = 0;
     float startValue = 0.0f;
 };
