@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ITSFEditorDialogs.h"
+#include "gui/testing/FakeEditorDialogs.h"
 #include "gui/TSFVstEditor.h"
 #include "platform/gui/Canvas.h"
 #include "shell/testing/ShellTestFixture.h"
@@ -12,43 +12,6 @@
 
 namespace Tessera::testing
 {
-
-/** Dialogs that answer what a test set beforehand and record what they were shown. */
-class FakeEditorDialogs : public ITSFEditorDialogs
-{
-public:
-    int menuAnswer = 0;
-    std::vector<std::vector<Platform::PopupMenuEntry>> menus;
-    bool textAccepted = true;
-    std::string typedText;
-    std::vector<std::string> textsShown;
-    std::vector<int> columns;
-
-    int trackMenu(const std::vector<Platform::PopupMenuEntry>& entries, int, int) override
-    {
-        menus.push_back(entries);
-        return menuAnswer;
-    }
-    bool enterText(std::string& text, int width, int, int) override
-    {
-        textsShown.push_back(text);
-        columns.push_back(width);
-        if (textAccepted)
-            text = typedText;
-        return textAccepted;
-    }
-    CommonResult openFile(const std::string&, const FileKind&, const std::string&,
-                          std::string&) override
-    {
-        return Result::generalFailure;
-    }
-    CommonResult saveFile(const std::string&, const FileKind&, const std::string&,
-                          const std::string&, std::string&) override
-    {
-        return Result::generalFailure;
-    }
-    int messageBox(const std::string&, BoxKind) override { return okOrYes; }
-};
 
 /** Pictures of the test editor: 1 a 200 x 100 grey panel, 2 an opaque red 10 x 10
     handle, 3 a strip of three 20 x 10 frames in blue, green and white, 4 a font of the
