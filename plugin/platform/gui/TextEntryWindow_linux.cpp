@@ -57,7 +57,10 @@ bool TextEntryWindow::run(std::string& text, int columns, int maxLength, int scr
             window.show(image);
             break;
         case FocusOut:
-            if (e.xfocus.mode == NotifyNormal)
+            // Focus leaving for another window cancels; the notices about the window under
+            // the pointer and about grabs do not.
+            if (e.xfocus.mode == NotifyNormal && e.xfocus.detail != NotifyPointer &&
+                e.xfocus.detail != NotifyInferior)
                 return false;
             break;
         case ButtonPress:

@@ -363,8 +363,8 @@ int main(int argc, char** argv)
                     std::printf("parent destroyed\n");
                     std::fflush(stdout);
                 });
-            else if (verb == "windows")
-                tasks.run([&] { listWindows(dpy); });
+            else if (verb == "windows") // on this thread: the main one may be in a menu
+                listWindows(input);
             else if (verb == "quit")
                 break;
             else
