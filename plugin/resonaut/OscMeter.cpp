@@ -1,6 +1,7 @@
 #include "resonaut/OscMeter.h"
 
 #include "gui/TSFDrawContext.h"
+#include "gui/TSFOffscreenContext.h"
 #include "platform/gui/Canvas.h"
 
 #include <algorithm>
@@ -26,6 +27,8 @@ OscMeter::OscMeter(const CRect& display, Jellyfish leftFigure, Jellyfish rightFi
       left(std::move(leftFigure)), right(std::move(rightFigure))
 {
 }
+
+OscMeter::~OscMeter() = default;
 
 double OscMeter::responseDb(double hz) const
 {
@@ -67,10 +70,14 @@ void OscMeter::setPreview(const float* samples, int count)
 {
     if (!samples || count <= 0)
         return;
-    std::vector<float> next(samples, samples + count);
-    if (next != preview)
+    // Redrawn only for a change that shows (a tenth of a pixel at most is not drawn again):
+    // the drive chain's own state makes each run differ in the last bits.
+    bool visible = preview.size() != std::size_t(count);
+    for (int i = 0; !visible && i < count; ++i)
+        visible = std::fabs(preview[std::size_t(i)] - samples[i]) > 0.005f;
+    if (visible)
     {
-        preview = std::move(next);
+        preview.assign(samples, samples + count);
         setDirty();
     }
 }
@@ -85,7 +92,7 @@ void OscMeter::animate(double random)
         setDirty();
 }
 
-void OscMeter::draw(TSFDrawContext& context)
+void OscMeter::drawScreen(TSFDrawContext& context)
 {
     Platform::Canvas& c = context.canvas();
     const CRect& d = display;
@@ -114,6 +121,21 @@ void OscMeter::draw(TSFDrawContext& context)
         c.fillUnder(points, d.bottom - 1, Platform::Paint::vertical(0x804FC3F7, 0x104FC3F7));
         c.polyline(points, 0xFF7FE3FF, 1.6);
     }
+}
+
+void OscMeter::draw(TSFDrawContext& context)
+{
+    // The screen with its grid and response changes only with the filter settings: kept as
+    // a picture and copied.
+    if (!screen || screenCurve != curve)
+    {
+        screen = std::make_unique<TSFOffscreenContext>(display);
+        drawScreen(*screen);
+        screenCurve = curve;
+    }
+    screen->copyTo(context);
+    Platform::Canvas& c = context.canvas();
+    const CRect& d = display;
     if (preview.size() > 1)
     {
         std::vector<float> points;

@@ -3,6 +3,7 @@
 #include "gui/CView.h"
 #include "resonaut/Jellyfish.h"
 
+#include <memory>
 #include <vector>
 
 namespace Tessera
@@ -12,10 +13,13 @@ namespace Tessera
     its curve, from 20 Hz to 20 kHz, -36 to +18 dB) and the preview of the test signal
     through the drive chain, drawn over a dark screen; the figures drift at speeds that
     follow cut-off and resonance. One view over the display and both figures. */
+class TSFOffscreenContext;
+
 class OscMeter : public CView
 {
 public:
     OscMeter(const CRect& display, Jellyfish left, Jellyfish right);
+    ~OscMeter() override;
 
     /** The filter settings: cut-off in Hz, resonance in percent, slope 0-2 (12, 18, 24 dB
         per octave), high-pass or low-pass. Redraws when the curve changed. */
@@ -32,6 +36,9 @@ public:
     const CRect& displayRect() const { return display; }
 
 private:
+    /** The screen, its grid and the response curve. */
+    void drawScreen(TSFDrawContext& context);
+
     CRect display;
     Jellyfish left;
     Jellyfish right;
@@ -41,6 +48,8 @@ private:
     bool highPass = false;
     std::vector<float> preview;
     std::vector<float> curve; ///< dB per display column
+    std::unique_ptr<TSFOffscreenContext> screen;
+    std::vector<float> screenCurve; ///< the curve the screen picture shows
 };
 
 } // namespace Tessera
