@@ -99,6 +99,7 @@ if [ -x "$editor_host" ] && [ -f "$plugin" ] && [ -n "${DISPLAY:-}" ]; then
         linger=30000
         echo "   open for 30 s: drag the pads and sliders, double-click a read-out to type a value"
     fi
+    mkdir -p build/demo
     editor_script="$(mktemp)"
     cat >"$editor_script" <<SCRIPT
 wait 1000
