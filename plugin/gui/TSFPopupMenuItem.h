@@ -48,6 +48,7 @@ public:
     int getId() const { return id; }
     const std::vector<std::unique_ptr<TSFPopupMenuItem>>& getChildren() const { return children; }
     TSFPopupItemListener* getListener() const { return listener.get(); }
+    void setListener(std::unique_ptr<TSFPopupItemListener> l) { listener = std::move(l); }
 
     /** Updates every item (children first), shows the children as a popup menu at the
         screen point and runs select of the chosen item's listener; answers the chosen
