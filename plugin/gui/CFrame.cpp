@@ -4,8 +4,8 @@ namespace Tessera
 {
 
 CFrame::CFrame(const CRect& size, TSFBitmapPtr background)
-    : CView(size), background(std::move(background)), image(size.width(), size.height(), 0xFF000000),
-      context(image)
+    : CView(size), background(std::move(background)),
+      image(size.width(), size.height(), 0xFF000000), context(image)
 {
 }
 

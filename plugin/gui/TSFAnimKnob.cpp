@@ -26,8 +26,9 @@ void TSFAnimKnob::drawFrame(TSFDrawContext& context, int frame)
         return;
     const int frameHeight = strip->height() / frames;
     const CRect& r = getViewSize();
-    context.drawBitmap(*strip, CRect::at(r.left, r.top, std::min(r.width(), strip->width()),
-                                         std::min(r.height(), frameHeight)),
+    context.drawBitmap(*strip,
+                       CRect::at(r.left, r.top, std::min(r.width(), strip->width()),
+                                 std::min(r.height(), frameHeight)),
                        {0, frame * frameHeight}, true);
 }
 

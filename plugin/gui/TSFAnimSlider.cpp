@@ -46,9 +46,8 @@ void TSFAnimSlider::follow(const CMouseEvent& event)
     if (!p)
         return;
     const int length = std::max(1, vertical ? active.height() : active.width());
-    const int distance = std::clamp(vertical ? event.where.y - active.top
-                                             : event.where.x - active.left,
-                                    0, length);
+    const int distance =
+        std::clamp(vertical ? event.where.y - active.top : event.where.x - active.left, 0, length);
     const double f = double(distance) / length;
     const double plain = std::floor(f * (p->getMax() - p->getMin()) + p->getMin() + 0.5);
     const float next = p->getMax() == p->getMin()

@@ -55,8 +55,8 @@ void TSFBitmapTextControl::draw(TSFDrawContext& context)
         const std::size_t index = glyphs.find(c);
         if (index == std::string::npos)
             continue;
-        const CPoint source = sideBySide ? CPoint{int(index) * glyphW, 0}
-                                         : CPoint{0, int(index) * glyphH};
+        const CPoint source =
+            sideBySide ? CPoint{int(index) * glyphW, 0} : CPoint{0, int(index) * glyphH};
         const int x = r.left + offsetX + advance, y = r.top + offsetY;
         context.drawBitmap(*font, CRect::at(x, y, glyphW, glyphH), source,
                            (getOptions() & transparentText) != 0);

@@ -28,9 +28,10 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
-        editor->build = [this](GuiTestEditor& e) {
-            slider = e.addControl(std::make_unique<TSFHorizontalSlider>(
-                CRect::at(20, 40, 110, 10), gain, e.getBitmap(2)));
+        editor->build = [this](GuiTestEditor& e)
+        {
+            slider = e.addControl(std::make_unique<TSFHorizontalSlider>(CRect::at(20, 40, 110, 10),
+                                                                        gain, e.getBitmap(2)));
         };
         openAndDraw();
     }
@@ -96,7 +97,8 @@ TEST_F(GuiFixture, BitmapFontLeavesOutMissingCharactersWithoutAGap)
         bool parse(const std::string&, float&) const override { return false; }
     } text;
     TSFBitmapTextControl* readout = nullptr;
-    editor->build = [&](GuiTestEditor& e) {
+    editor->build = [&](GuiTestEditor& e)
+    {
         readout = e.addControl(std::make_unique<TSFBitmapTextControl>(
             CRect::at(10, 10, 18, 11), gain, nullptr, TSFTextControl::glyphsSideBySide,
             e.getBitmap(4), "01", 3, 1));
@@ -113,10 +115,10 @@ TEST_F(GuiFixture, BitmapFontLeavesOutMissingCharactersWithoutAGap)
 TEST_F(GuiFixture, TimeoutReadoutShowsAfterAChangeAndDisappearsWhenItsTimeHasPassed)
 {
     TimeoutTextCtrl* readout = nullptr;
-    editor->build = [&](GuiTestEditor& e) {
-        readout = e.addControl(std::make_unique<TimeoutTextCtrl>(CRect::at(10, 10, 60, 14), gain,
-                                                                 e.getBitmap(1),
-                                                                 TSFTextControl::fullBackground, 3000));
+    editor->build = [&](GuiTestEditor& e)
+    {
+        readout = e.addControl(std::make_unique<TimeoutTextCtrl>(
+            CRect::at(10, 10, 60, 14), gain, e.getBitmap(1), TSFTextControl::fullBackground, 3000));
     };
     openAndDraw();
     EXPECT_TRUE(readout->isShowing());
@@ -137,7 +139,8 @@ TEST_F(GuiFixture, TimeoutReadoutShowsAfterAChangeAndDisappearsWhenItsTimeHasPas
 TEST_F(GuiFixture, MultiStateButtonStepsToTheMinimumAfterItsMaximumOnlyOnReleaseInside)
 {
     TSFMultiStateButton* button = nullptr;
-    editor->build = [&](GuiTestEditor& e) {
+    editor->build = [&](GuiTestEditor& e)
+    {
         button = e.addControl(std::make_unique<TSFMultiStateButton>(CRect::at(50, 50, 20, 10), mode,
                                                                     e.getBitmap(3), 3));
     };
@@ -164,29 +167,34 @@ TEST_F(GuiFixture, RadioButtonModesSetTheParameterAsTheirTableSays)
         int afterPress;
         int afterRelease;
     } cases[] = {
-        {TSFRadioButton::toggle, 0, 0, 2, 2},   // 0 -> value 1.0 = plain 2
+        {TSFRadioButton::toggle, 0, 0, 2, 2}, // 0 -> value 1.0 = plain 2
         {TSFRadioButton::toggle, 0, 2, 0, 0},
         {TSFRadioButton::momentary, 0, 0, 0, 0}, // pressed shows on, release reports 0
         {TSFRadioButton::choice, 1, 2, 1, 1},
-        {TSFRadioButton::bit, 2, 1, 2, 2},       // 1 lacks bit 2 -> 1|2 = 3, clamped to 2
-        {TSFRadioButton::bit, 2, 2, 0, 0},       // all bits present -> cleared
+        {TSFRadioButton::bit, 2, 1, 2, 2}, // 1 lacks bit 2 -> 1|2 = 3, clamped to 2
+        {TSFRadioButton::bit, 2, 2, 0, 0}, // all bits present -> cleared
     };
     for (const auto& c : cases)
     {
         TSFRadioButton* button = nullptr;
-        editor->build = [&](GuiTestEditor& e) {
-            button = e.addControl(std::make_unique<TSFRadioButton>(CRect::at(100, 60, 40, 10), mode,
-                                                                   e.getBitmap(5), c.mode, c.ownValue));
+        editor->build = [&](GuiTestEditor& e)
+        {
+            button = e.addControl(std::make_unique<TSFRadioButton>(
+                CRect::at(100, 60, 40, 10), mode, e.getBitmap(5), c.mode, c.ownValue));
         };
         editor->close();
         parameter(mode)->setPlainAndGet(c.before);
         openAndDraw();
         pointer(Kind::press, 110, 65, MS::left, 20000);
-        EXPECT_EQ(parameter(mode)->getPlainRounded(), c.afterPress) << int(c.mode) << " " << c.before;
+        EXPECT_EQ(parameter(mode)->getPlainRounded(), c.afterPress)
+            << int(c.mode) << " " << c.before;
         if (c.mode == TSFRadioButton::momentary)
+        {
             EXPECT_TRUE(button->isOn());
+        }
         pointer(Kind::release, 110, 65, 0, 20001);
-        EXPECT_EQ(parameter(mode)->getPlainRounded(), c.afterRelease) << int(c.mode) << " " << c.before;
+        EXPECT_EQ(parameter(mode)->getPlainRounded(), c.afterRelease)
+            << int(c.mode) << " " << c.before;
         editor->idle();
         EXPECT_EQ(image().at(110, 65), button->isOn() ? 0xFFFFFFFFu : 0xFF000000u);
     }

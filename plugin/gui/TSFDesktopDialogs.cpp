@@ -23,8 +23,8 @@ Platform::DesktopDialogs* TSFDesktopDialogs::helper()
     return desktop.get();
 }
 
-int TSFDesktopDialogs::trackMenu(const std::vector<Platform::PopupMenuEntry>& entries,
-                                 int screenX, int screenY)
+int TSFDesktopDialogs::trackMenu(const std::vector<Platform::PopupMenuEntry>& entries, int screenX,
+                                 int screenY)
 {
     return Platform::PopupMenu::track(entries, screenX, screenY);
 }

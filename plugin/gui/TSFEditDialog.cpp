@@ -21,8 +21,8 @@ std::string TSFEditDialog::acceptedText(std::string typed)
     return typed;
 }
 
-int TSFEditDialog::show(ITSFEditorDialogs& dialogs, int screenX, int screenY,
-                        int minimumCharacters, const std::string& sample)
+int TSFEditDialog::show(ITSFEditorDialogs& dialogs, int screenX, int screenY, int minimumCharacters,
+                        const std::string& sample)
 {
     std::string edited = text.substr(0, std::size_t(maxLength));
     if (!dialogs.enterText(edited, columnsFor(minimumCharacters, sample), screenX, screenY))

@@ -9,7 +9,8 @@ namespace Tessera
 class TSFHorizontalSlider : public detail::TSFSliderBase
 {
 public:
-    TSFHorizontalSlider(const CRect& size, int tag, TSFBitmapPtr handle, unsigned style = growsWithCoordinate)
+    TSFHorizontalSlider(const CRect& size, int tag, TSFBitmapPtr handle,
+                        unsigned style = growsWithCoordinate)
         : TSFSliderBase(size, tag, std::move(handle), true, style)
     {
     }

@@ -48,8 +48,8 @@ void TSFMeterHorizontal::setLevel(float amplitude, double now)
 
     const int length = getViewSize().width();
     const int newLevelPx = int(std::lround(TSFMeterIndex::position(levelDb) * length));
-    int newPeakPx = std::clamp(int(std::lround(TSFMeterIndex::position(peakDb) * length)), 0,
-                               length - 2);
+    int newPeakPx =
+        std::clamp(int(std::lround(TSFMeterIndex::position(peakDb) * length)), 0, length - 2);
     if (newPeakPx < 3)
         newPeakPx = -1;
     if (newLevelPx != levelPx || newPeakPx != peakPx)

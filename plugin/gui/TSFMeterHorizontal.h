@@ -13,8 +13,8 @@ namespace Tessera
 class TSFMeterHorizontal : public TSFMultiControl
 {
 public:
-    TSFMeterHorizontal(const CRect& size, int tag, TSFBitmapPtr off, TSFBitmapPtr on,
-                       int fallIndex, int holdIndex, int peakFallIndex);
+    TSFMeterHorizontal(const CRect& size, int tag, TSFBitmapPtr off, TSFBitmapPtr on, int fallIndex,
+                       int holdIndex, int peakFallIndex);
 
     /** A new linear amplitude at a time in seconds. */
     void setLevel(float amplitude, double nowSeconds);

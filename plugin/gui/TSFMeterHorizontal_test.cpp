@@ -16,8 +16,9 @@ TEST(TSFMeterIndex, SegmentsOfTheScaleSitWhereTheTableSays)
     {
         double db;
         double position;
-    } cases[] = {{-144.0, 0.0}, {-96.0, 0.0}, {-72.0, 0.5 / 6}, {-48.0, 1.0 / 6},
-                 {-30.0, 2.5 / 6}, {-6.0, 5.0 / 6}, {-3.0, 5.5 / 6}, {0.0, 1.0}, {6.0, 1.0}};
+    } cases[] = {{-144.0, 0.0},    {-96.0, 0.0},     {-72.0, 0.5 / 6},
+                 {-48.0, 1.0 / 6}, {-30.0, 2.5 / 6}, {-6.0, 5.0 / 6},
+                 {-3.0, 5.5 / 6},  {0.0, 1.0},       {6.0, 1.0}};
     for (const auto& c : cases)
         EXPECT_NEAR(TSFMeterIndex::position(c.db), c.position, 1e-12) << c.db;
 }
@@ -41,10 +42,12 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
-        editor->build = [this](GuiTestEditor& e) {
+        editor->build = [this](GuiTestEditor& e)
+        {
             meter = e.addControl(std::make_unique<TSFMeterHorizontal>(
-                CRect::at(40, 20, 120, 10), ShellTestParameter::meter, e.getBitmap(7), e.getBitmap(6),
-                ShellTestParameter::amount, ShellTestParameter::width, ShellTestParameter::gain));
+                CRect::at(40, 20, 120, 10), ShellTestParameter::meter, e.getBitmap(7),
+                e.getBitmap(6), ShellTestParameter::amount, ShellTestParameter::width,
+                ShellTestParameter::gain));
         };
         openAndDraw();
         parameter(ShellTestParameter::amount)->setPlainAndGet(10.0); // falls 10 dB/s
@@ -81,7 +84,7 @@ TEST_F(MeterFixture, LevelFallsAtItsRateAndThePeakHoldsThenFalls)
     meter->setLevel(0.0f, 1.5);
     EXPECT_NEAR(meter->levelDecibels(), -15.0, 1e-3);
     EXPECT_NEAR(meter->peakDecibels(), -5.0, 1e-3); // hold over: 5 dB/s for the last second
-    meter->setLevel(2.0f, 1.6); // +6 dB: at once
+    meter->setLevel(2.0f, 1.6);                     // +6 dB: at once
     EXPECT_NEAR(meter->levelDecibels(), 20 * std::log10(2.0), 0.01);
     EXPECT_EQ(meter->levelPixels(), 120);
 }

@@ -12,7 +12,8 @@ namespace
 
 const std::array<float, 257>& decibelTable()
 {
-    static const std::array<float, 257> table = [] {
+    static const std::array<float, 257> table = []
+    {
         std::array<float, 257> t{};
         for (int k = 0; k <= 256; ++k)
             t[std::size_t(k)] = float(20.0 * std::log10(1.0 + k / 256.0));

@@ -24,7 +24,8 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
-        editor->build = [this](GuiTestEditor& e) {
+        editor->build = [this](GuiTestEditor& e)
+        {
             first = e.addControl(std::make_unique<TSFHorizontalSlider>(CRect::at(0, 0, 110, 10),
                                                                        gain, e.getBitmap(2)));
             second = e.addControl(std::make_unique<TSFHorizontalSlider>(CRect::at(0, 20, 110, 10),
@@ -99,9 +100,10 @@ TEST_F(ConnectionFixture, CtrlShiftClickAfterAProgramChangeRestoresTheProgramsVa
 TEST_F(GuiFixture, DoubleClickTypesAValueAndADecimalCommaIsRead)
 {
     TSFTextControl* readout = nullptr;
-    editor->build = [&](GuiTestEditor& e) {
-        readout = e.addControl(std::make_unique<TSFTextControl>(CRect::at(10, 10, 60, 14), gain,
-                                                                nullptr, 0));
+    editor->build = [&](GuiTestEditor& e)
+    {
+        readout = e.addControl(
+            std::make_unique<TSFTextControl>(CRect::at(10, 10, 60, 14), gain, nullptr, 0));
     };
     openAndDraw();
     editor->dialogs->typedText = "1,5";
@@ -125,7 +127,7 @@ TEST_F(GuiFixture, DoubleClickTypesAValueAndADecimalCommaIsRead)
         EXPECT_EQ(editor->dialogs->textsShown.size(), c.opens ? 1u : 0u) << c.x2 << " " << c.t2;
     }
     ASSERT_EQ(editor->dialogs->textsShown.size(), 1u);
-    EXPECT_EQ(editor->dialogs->columns[0], 7); // "888.888"
+    EXPECT_EQ(editor->dialogs->columns[0], 7);           // "888.888"
     EXPECT_NEAR(parameter(gain)->getPlain(), 1.5, 1e-5); // through the host's normalised float
     EXPECT_FLOAT_EQ(readout->getValue(), parameter(gain)->getNormalized());
 

@@ -62,7 +62,8 @@ bool TSFRadioButton::onMouseDown(const CMouseEvent& event)
     case bit:
     {
         const int plain = p->getPlainRounded();
-        p->setPlainAndGet((plain & ownValue) != ownValue ? (plain | ownValue) : (plain & ~ownValue));
+        p->setPlainAndGet((plain & ownValue) != ownValue ? (plain | ownValue)
+                                                         : (plain & ~ownValue));
         setValue(p->getNormalized());
         reportChange();
         break;

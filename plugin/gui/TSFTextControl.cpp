@@ -22,7 +22,8 @@ double curveExponent = 1.0;
 
 TSFTextControl::TSFTextControl(const CRect& size, int tag, TSFBitmapPtr background,
                                unsigned options, Platform::Canvas::Align align)
-    : CControl(size, nullptr, tag), background(std::move(background)), options(options), align(align)
+    : CControl(size, nullptr, tag), background(std::move(background)), options(options),
+      align(align)
 {
     setListener(this);
 }
@@ -132,8 +133,8 @@ void TSFTextControl::onMouseMoved(const CMouseEvent& event)
     double distance = inverted ? event.where.y - startY : startY - event.where.y;
     if (alt)
         distance *= 0.2;
-    const double next = useCurve ? curveBack(startValue + distance)
-                                 : startValue + distance / dragRange();
+    const double next =
+        useCurve ? curveBack(startValue + distance) : startValue + distance / dragRange();
     setValue(float(std::clamp(next, 0.0, 1.0)));
     reportChange();
     setDirty();

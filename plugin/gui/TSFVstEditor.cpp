@@ -18,7 +18,8 @@ TSFVstEditor::TSFVstEditor(TSFAudioEffectX* effect, int backgroundId, Painter pa
         throw Result::missingObject;
     rect = CRect::at(0, 0, background->width(), background->height());
     hostRect = {0, 0, std::int16_t(rect.height()), std::int16_t(rect.width())};
-    clock = [] {
+    clock = []
+    {
         return static_cast<unsigned long>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                               std::chrono::steady_clock::now().time_since_epoch())
                                               .count());

@@ -31,9 +31,7 @@ class TSFParameterBase;
  *
  * Thread: the host's user-interface thread.
  */
-class TSFVstEditor : public TSFEffectEditor,
-                     public TSFParaConnectionList,
-                     public TSFPictureList
+class TSFVstEditor : public TSFEffectEditor, public TSFParaConnectionList, public TSFPictureList
 {
 public:
     using Clock = std::function<unsigned long()>;

@@ -21,7 +21,8 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
-        editor->build = [this](GuiTestEditor& e) {
+        editor->build = [this](GuiTestEditor& e)
+        {
             slider = e.addControl(std::make_unique<TSFHorizontalSlider>(
                 CRect::at(0, 0, 110, 10), ShellTestParameter::gain, e.getBitmap(2)));
         };

@@ -116,7 +116,8 @@ void OscMeter::drawScreen(TSFDrawContext& context)
         for (std::size_t x = 0; x < curve.size(); ++x)
         {
             points.push_back(float(d.left + x));
-            points.push_back(float(d.top + (topDb - curve[x]) / (topDb - bottomDb) * (d.height() - 1)));
+            points.push_back(
+                float(d.top + (topDb - curve[x]) / (topDb - bottomDb) * (d.height() - 1)));
         }
         c.fillUnder(points, d.bottom - 1, Platform::Paint::vertical(0x804FC3F7, 0x104FC3F7));
         c.polyline(points, 0xFF7FE3FF, 1.6);
@@ -142,7 +143,8 @@ void OscMeter::draw(TSFDrawContext& context)
         const double mid = d.top + d.height() * 0.78, amplitude = d.height() * 0.16;
         for (std::size_t i = 0; i < preview.size(); ++i)
         {
-            points.push_back(float(d.left + 2 + double(i) * (d.width() - 4) / (preview.size() - 1)));
+            points.push_back(
+                float(d.left + 2 + double(i) * (d.width() - 4) / (preview.size() - 1)));
             points.push_back(float(mid - std::clamp(preview[i], -1.5f, 1.5f) * amplitude));
         }
         c.polyline(points, 0xC0FFA94D, 1.2);

@@ -2,8 +2,8 @@
 
 #include "platform/gui/Canvas.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -278,8 +278,8 @@ PixelImage paintToggle(int w, int h, std::uint32_t lit, const char* text)
     for (int on = 0; on < 2; ++on)
     {
         const PixelRect r{0, on * half, w, half};
-        c->fillRoundedRect(r, 2, on ? Paint::vertical(lit, 0xFF1B5E8A)
-                                     : Paint::vertical(0xFF3A404A, 0xFF262A31));
+        c->fillRoundedRect(
+            r, 2, on ? Paint::vertical(lit, 0xFF1B5E8A) : Paint::vertical(0xFF3A404A, 0xFF262A31));
         c->strokeRoundedRect(r, 2, on ? 0xFFFFFFFF : 0xFF505865, 1);
         if (text && half >= 9)
             c->text(text, r, on ? 0xFF0B0D10 : dimLabel, 8, Align::centre, true);
@@ -294,8 +294,9 @@ PixelImage paintMenuButton()
     for (int f = 0; f < 2; ++f)
     {
         const PixelRect r{0, f * 15, 40, 15};
-        c->fillRoundedRect(r, 3, f ? Paint::vertical(0xFF4FC3F7, 0xFF1E88E5)
-                                   : Paint::vertical(0xFF4A515C, 0xFF2C3139));
+        c->fillRoundedRect(r, 3,
+                           f ? Paint::vertical(0xFF4FC3F7, 0xFF1E88E5)
+                             : Paint::vertical(0xFF4A515C, 0xFF2C3139));
         c->strokeRoundedRect(r, 3, 0xFF5E6775, 1);
         c->text("MENU", {2, f * 15, 28, 15}, f ? 0xFF0B0D10 : label, 8, Align::centre, true);
         c->text("\u25BE", {28, f * 15, 10, 15}, f ? 0xFF0B0D10 : label, 9, Align::centre, true);
@@ -311,9 +312,10 @@ PixelImage paintSyncButton()
     for (int f = 0; f < 3; ++f)
     {
         const PixelRect r{0, f * 21, 37, 21};
-        c->fillRoundedRect(r, 4, f == 0 ? Paint::vertical(0xFF4A515C, 0xFF2C3139)
-                                        : Paint::vertical(f == 1 ? 0xFFFFC078 : 0xFF4FC3F7,
-                                                          f == 1 ? 0xFFB8641C : 0xFF1E88E5));
+        c->fillRoundedRect(r, 4,
+                           f == 0 ? Paint::vertical(0xFF4A515C, 0xFF2C3139)
+                                  : Paint::vertical(f == 1 ? 0xFFFFC078 : 0xFF4FC3F7,
+                                                    f == 1 ? 0xFFB8641C : 0xFF1E88E5));
         c->strokeRoundedRect(r, 4, 0xFF5E6775, 1);
         c->text(names[f], r, f == 0 ? label : 0xFF0B0D10, 8.5, Align::centre, true);
     }
@@ -332,7 +334,8 @@ PixelImage paintMeter(bool on, bool mirrored)
         if (!on)
             colour = (colour & 0x00FFFFFF) | 0x30000000;
         const int drawX = mirrored ? 226 - x - 3 : x;
-        c->fillRect({drawX, 4, 3, 22}, Paint::vertical(colour, on ? (colour & 0x00FFFFFF) | 0xB0000000 : colour));
+        c->fillRect({drawX, 4, 3, 22},
+                    Paint::vertical(colour, on ? (colour & 0x00FFFFFF) | 0xB0000000 : colour));
     }
     c->strokeRoundedRect({0, 0, 226, 30}, 2, 0xFF3B424D, 1);
     return image;
@@ -352,7 +355,8 @@ PixelImage paintLevelButton(bool up, bool lit)
         const double cy = r.y + 10.0;
         const std::vector<float> arrow =
             up ? std::vector<float>{7.5f, float(cy + 3), 12.5f, float(cy - 3), 17.5f, float(cy + 3)}
-               : std::vector<float>{7.5f, float(cy - 3), 12.5f, float(cy + 3), 17.5f, float(cy - 3)};
+               : std::vector<float>{7.5f,          float(cy - 3), 12.5f,
+                                    float(cy + 3), 17.5f,         float(cy - 3)};
         c->polyline(arrow, lit ? 0xFFFFFFFF : label, 2);
     }
     return image;

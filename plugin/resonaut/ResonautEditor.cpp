@@ -69,7 +69,8 @@ ResonautEditor::~ResonautEditor()
 
 const std::array<float, ResonautEditor::curveLength>& ResonautEditor::testSignal()
 {
-    static const std::array<float, curveLength> table = [] {
+    static const std::array<float, curveLength> table = []
+    {
         std::array<float, curveLength> t{};
         for (int i = 0; i < curveLength; ++i)
             t[std::size_t(i)] = float(std::sin(4.0 * 3.14159265358979323846 * i / curveLength));
@@ -99,8 +100,8 @@ void ResonautEditor::buildViews()
                                          getBitmap(B::programMenuButton), 2));
     add(std::make_unique<TSFRadioButton>(CRect::at(89, 290, 40, 7), compareA, getBitmap(B::buttonA),
                                          TSFRadioButton::momentary));
-    add(std::make_unique<TSFRadioButton>(CRect::at(134, 290, 40, 7), compareB, getBitmap(B::buttonB),
-                                         TSFRadioButton::momentary));
+    add(std::make_unique<TSFRadioButton>(CRect::at(134, 290, 40, 7), compareB,
+                                         getBitmap(B::buttonB), TSFRadioButton::momentary));
     storeButton = add(std::make_unique<TSFRadioButton>(CRect::at(179, 290, 40, 7), storeTag,
                                                        getBitmap(B::buttonStore)));
     // 5-10: switches.
@@ -117,14 +118,16 @@ void ResonautEditor::buildViews()
     add(std::make_unique<TSFMultiStateButton>(CRect::at(138, 198, 37, 21), P::lfoSync,
                                               getBitmap(B::lfoSyncButton), 3));
     // 11-14: level buttons.
-    levelButtons[0] = add(std::make_unique<LevelButton>(CRect::at(262, 310, 25, 20), P::inLevel,
-                                                        getBitmap(B::inUp), getBitmap(B::inUpLit), 1));
-    levelButtons[1] = add(std::make_unique<LevelButton>(
-        CRect::at(262, 331, 25, 20), P::inLevel, getBitmap(B::inDown), getBitmap(B::inDownLit), -1));
+    levelButtons[0] = add(std::make_unique<LevelButton>(
+        CRect::at(262, 310, 25, 20), P::inLevel, getBitmap(B::inUp), getBitmap(B::inUpLit), 1));
+    levelButtons[1] =
+        add(std::make_unique<LevelButton>(CRect::at(262, 331, 25, 20), P::inLevel,
+                                          getBitmap(B::inDown), getBitmap(B::inDownLit), -1));
     levelButtons[2] = add(std::make_unique<LevelButton>(
         CRect::at(301, 310, 25, 20), P::outLevel, getBitmap(B::outUp), getBitmap(B::outUpLit), 1));
-    levelButtons[3] = add(std::make_unique<LevelButton>(
-        CRect::at(301, 331, 25, 20), P::outLevel, getBitmap(B::outDown), getBitmap(B::outDownLit), -1));
+    levelButtons[3] =
+        add(std::make_unique<LevelButton>(CRect::at(301, 331, 25, 20), P::outLevel,
+                                          getBitmap(B::outDown), getBitmap(B::outDownLit), -1));
     // 15-17: read-outs that show for a while after a change.
     for (auto [x, y, w, h, tag] : {std::array<int, 5>{259, 256, 26, 14, P::lfoAmountShadow},
                                    std::array<int, 5>{294, 256, 26, 14, P::envAmountShadow},
@@ -151,8 +154,7 @@ void ResonautEditor::buildViews()
                                               getBitmap(B::horizontalHandle)));
     // 24: the filter display with its figures.
     auto display = std::make_unique<OscMeter>(
-        CRect{229, 105, 355, 231},
-        Jellyfish({197, 95}, getBitmap(B::figureLeft), B::figureFrames),
+        CRect{229, 105, 355, 231}, Jellyfish({197, 95}, getBitmap(B::figureLeft), B::figureFrames),
         Jellyfish({338, 94}, getBitmap(B::figureRight), B::figureFrames));
     oscMeter = display.get();
     addView(std::move(display));
@@ -164,12 +166,10 @@ void ResonautEditor::buildViews()
     add(std::make_unique<TSFVerticalSlider>(CRect::at(542, 199, 18, 80), P::envDecay,
                                             getBitmap(B::envelopeHandleDecay)));
     // 28-33: bitmap-font read-outs.
-    for (auto [x, y, tag] : {std::array<int, 3>{411, 287, P::envAttack},
-                             std::array<int, 3>{475, 287, P::envHold},
-                             std::array<int, 3>{539, 287, P::envDecay},
-                             std::array<int, 3>{96, 201, P::lfoSpeed},
-                             std::array<int, 3>{264, 358, P::inLevel},
-                             std::array<int, 3>{303, 358, P::outLevel}})
+    for (auto [x, y, tag] :
+         {std::array<int, 3>{411, 287, P::envAttack}, std::array<int, 3>{475, 287, P::envHold},
+          std::array<int, 3>{539, 287, P::envDecay}, std::array<int, 3>{96, 201, P::lfoSpeed},
+          std::array<int, 3>{264, 358, P::inLevel}, std::array<int, 3>{303, 358, P::outLevel}})
     {
         auto readout = std::make_unique<TSFBitmapTextControl>(
             fontReadout(x, y), tag, panel, fontOptions, font, B::fontGlyphs, fontMaxChars);
@@ -275,8 +275,11 @@ void ResonautEditor::showProgramMenu()
     entries.push_back({"-", 0, false, false, {}});
     for (int i = 0; i < plugin->getPresetArray().count(); ++i)
         if (const TSFVstPreset* program = plugin->getPresetArray().get(i))
-            entries.push_back({program->getName(), firstProgramCommand + i,
-                               i == plugin->getProgram(), false, {}});
+            entries.push_back({program->getName(),
+                               firstProgramCommand + i,
+                               i == plugin->getProgram(),
+                               false,
+                               {}});
     const CPoint at = getFrame()->toScreen({29, 305});
     const int chosen = getDialogs().trackMenu(entries, at.x, at.y);
     if (chosen >= firstProgramCommand)

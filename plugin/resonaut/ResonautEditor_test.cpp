@@ -120,15 +120,14 @@ TEST_F(ResonautEditorTest, EveryControlSitsAtItsPlaceOnItsParameter)
 
 TEST_F(ResonautEditorTest, BitmapsHaveTheSizesOfTheLayout)
 {
-    const int sizes[][3] = {{1000, 587, 397}, {1010, 18, 25},  {1011, 18, 25},  {1012, 18, 25},
-                            {1020, 133, 103}, {1025, 15, 15},  {1100, 80, 7},   {1300, 12, 228},
-                            {2000, 16, 16},   {2001, 16, 16},  {2050, 40, 30},  {2051, 40, 15},
-                            {2052, 40, 15},   {2053, 40, 15},  {2101, 40, 15},  {2200, 12, 80},
-                            {2201, 12, 120},  {2202, 37, 63},  {3000, 76, 21},  {3001, 54, 6975},
-                            {3002, 55, 7065}, {4000, 226, 30}, {4001, 226, 30}, {4002, 226, 30},
-                            {4003, 226, 30},  {5000, 25, 40},  {5001, 25, 40},  {5010, 25, 40},
-                            {5011, 25, 40},   {5100, 25, 40},  {5101, 25, 40},  {5110, 25, 40},
-                            {5111, 25, 40}};
+    const int sizes[][3] = {
+        {1000, 587, 397}, {1010, 18, 25},  {1011, 18, 25},  {1012, 18, 25},  {1020, 133, 103},
+        {1025, 15, 15},   {1100, 80, 7},   {1300, 12, 228}, {2000, 16, 16},  {2001, 16, 16},
+        {2050, 40, 30},   {2051, 40, 15},  {2052, 40, 15},  {2053, 40, 15},  {2101, 40, 15},
+        {2200, 12, 80},   {2201, 12, 120}, {2202, 37, 63},  {3000, 76, 21},  {3001, 54, 6975},
+        {3002, 55, 7065}, {4000, 226, 30}, {4001, 226, 30}, {4002, 226, 30}, {4003, 226, 30},
+        {5000, 25, 40},   {5001, 25, 40},  {5010, 25, 40},  {5011, 25, 40},  {5100, 25, 40},
+        {5101, 25, 40},   {5110, 25, 40},  {5111, 25, 40}};
     for (const auto& s : sizes)
     {
         const Platform::PixelImage image = ResonautBitmaps::paint(s[0]);
@@ -210,8 +209,8 @@ TEST_F(ResonautEditorTest, ShapeSwitchHasFourPositionsAndSlopeSwitchThree)
 TEST_F(ResonautEditorTest, ProgramMenuListsThePresetCommandsAndTheProgramsAndSwitches)
 {
     // The preset folder is made below the data folder: a temporary one.
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("resonaut-editor-test-" + std::to_string(getpid()));
+    const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                       ("resonaut-editor-test-" + std::to_string(getpid()));
     setenv("XDG_DATA_HOME", data.c_str(), 1);
     dialogs->menuAnswer = 1000 + 5;
     click(45, 297);
@@ -219,7 +218,7 @@ TEST_F(ResonautEditorTest, ProgramMenuListsThePresetCommandsAndTheProgramsAndSwi
     EXPECT_EQ(dialogs->menus[0][0].label, "Load Preset");
     EXPECT_EQ(plugin->getProgram(), 5);
     EXPECT_FLOAT_EQ(normalised(28), 0.0f); // the button's parameter is 0 again
-    editor->idle();                         // rebuilt once for the new program
+    editor->idle();                        // rebuilt once for the new program
     EXPECT_EQ(editor->getControls().size(), 36u);
     std::filesystem::remove_all(data);
 }

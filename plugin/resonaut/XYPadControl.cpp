@@ -49,10 +49,11 @@ void XYPadControl::follow(CPoint where)
 {
     const CRect& r = getViewSize();
     const int hw = handle ? handle->width() : 0, hh = handle ? handle->height() : 0;
-    const float x = std::clamp(float(where.x - r.left - hw / 2.0f) / float(std::max(1, r.width() - hw)),
-                               0.0f, 1.0f);
-    const float y = std::clamp(
-        1.0f - float(where.y - r.top - hh / 2.0f) / float(std::max(1, r.height() - hh)), 0.0f, 1.0f);
+    const float x = std::clamp(
+        float(where.x - r.left - hw / 2.0f) / float(std::max(1, r.width() - hw)), 0.0f, 1.0f);
+    const float y =
+        std::clamp(1.0f - float(where.y - r.top - hh / 2.0f) / float(std::max(1, r.height() - hh)),
+                   0.0f, 1.0f);
     if (x != getValueAt(0))
         changeValue(0, x);
     if (y != getValueAt(1))

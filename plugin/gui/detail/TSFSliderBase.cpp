@@ -29,7 +29,8 @@ CRect TSFSliderBase::handleRect() const
 {
     const CRect& r = getViewSize();
     const int w = handle ? handle->width() : 0, h = handle ? handle->height() : 0;
-    const int offset = int(std::lround((style & growsWithCoordinate ? value : 1.0f - value) * travel()));
+    const int offset =
+        int(std::lround((style & growsWithCoordinate ? value : 1.0f - value) * travel()));
     return horizontal ? CRect::at(r.left + offset, r.top + (r.height() - h) / 2, w, h)
                       : CRect::at(r.left + (r.width() - w) / 2, r.top + offset, w, h);
 }

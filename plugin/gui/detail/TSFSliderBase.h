@@ -17,8 +17,7 @@ public:
     /** Style bit: the value grows with the coordinate (left to right, top to bottom). */
     static constexpr unsigned growsWithCoordinate = 1u << 8;
 
-    TSFSliderBase(const CRect& size, int tag, TSFBitmapPtr handle, bool horizontal,
-                  unsigned style);
+    TSFSliderBase(const CRect& size, int tag, TSFBitmapPtr handle, bool horizontal, unsigned style);
 
     void draw(TSFDrawContext& context) override;
     bool onMouseDown(const CMouseEvent& event) override;

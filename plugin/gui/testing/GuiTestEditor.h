@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/testing/FakeEditorDialogs.h"
 #include "gui/TSFVstEditor.h"
+#include "gui/testing/FakeEditorDialogs.h"
 #include "platform/gui/Canvas.h"
 #include "shell/testing/ShellTestFixture.h"
 

@@ -20,9 +20,10 @@ class FakeHelperFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() /
-                 ("dialogs-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        folder =
+            fs::temp_directory_path() /
+            ("dialogs-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         fs::create_directories(folder);
         const char* old = std::getenv("PATH");
         savedPath = old ? old : "";
@@ -66,9 +67,11 @@ TEST_F(FakeHelperFixture, TextReachesTheHelperAsOneArgumentWithoutShellExpansion
     installHelper("zenity", "", 0);
     auto dialogs = DesktopDialogs::create();
     ASSERT_NE(dialogs, nullptr);
-    EXPECT_EQ(dialogs->messageBox("Warning", "a \"b\" $(touch x) `y`; z", DesktopDialogs::Icon::warning),
-              DesktopDialogs::Answer::ok);
-    EXPECT_EQ(arguments(), "--warning\n--no-markup\n--title\nWarning\n--text\na \"b\" $(touch x) `y`; z\n");
+    EXPECT_EQ(
+        dialogs->messageBox("Warning", "a \"b\" $(touch x) `y`; z", DesktopDialogs::Icon::warning),
+        DesktopDialogs::Answer::ok);
+    EXPECT_EQ(arguments(),
+              "--warning\n--no-markup\n--title\nWarning\n--text\na \"b\" $(touch x) `y`; z\n");
 }
 
 TEST_F(FakeHelperFixture, QuestionAnswersFollowTheButtonPressed)
@@ -86,8 +89,9 @@ TEST_F(FakeHelperFixture, QuestionAnswersFollowTheButtonPressed)
     for (const auto& c : cases)
     {
         installHelper("zenity", c.output, c.code);
-        EXPECT_EQ(DesktopDialogs::create()->messageBox("Question", "?", DesktopDialogs::Icon::question),
-                  c.answer)
+        EXPECT_EQ(
+            DesktopDialogs::create()->messageBox("Question", "?", DesktopDialogs::Icon::question),
+            c.answer)
             << c.output << " " << c.code;
     }
 }

@@ -137,7 +137,8 @@ int PopupMenu::track(const std::vector<PopupMenuEntry>& entries, int screenX, in
         case ButtonRelease:
         {
             const int row = rowAt(rows, e.xbutton.x, e.xbutton.y, width);
-            if (row >= 0 && rows[std::size_t(row)].choosable() && (pressedInside || highlighted == row))
+            if (row >= 0 && rows[std::size_t(row)].choosable() &&
+                (pressedInside || highlighted == row))
                 return rows[std::size_t(row)].entry->id;
             break;
         }

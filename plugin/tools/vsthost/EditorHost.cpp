@@ -174,11 +174,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "host: %s\n", error.c_str());
         return 1;
     }
-    plugin->host().onAutomate = [](int index, float value) {
+    plugin->host().onAutomate = [](int index, float value)
+    {
         std::printf("automate %d %.6f\n", index, value);
         std::fflush(stdout);
     };
-    plugin->host().onEdit = [](int index, int edge) {
+    plugin->host().onEdit = [](int index, int edge)
+    {
         std::printf("edit %d %+d\n", index, edge);
         std::fflush(stdout);
     };
@@ -192,9 +194,9 @@ int main(int argc, char** argv)
     const int w = rect ? rect->right - rect->left : 400, h = rect ? rect->bottom - rect->top : 300;
 
     const int screen = DefaultScreen(dpy);
-    Window window = XCreateSimpleWindow(dpy, RootWindow(dpy, screen), 20, 20, unsigned(w),
-                                        unsigned(h), 0, BlackPixel(dpy, screen),
-                                        BlackPixel(dpy, screen));
+    Window window =
+        XCreateSimpleWindow(dpy, RootWindow(dpy, screen), 20, 20, unsigned(w), unsigned(h), 0,
+                            BlackPixel(dpy, screen), BlackPixel(dpy, screen));
     XStoreName(dpy, window, "resonaut-editor-host");
     XMapWindow(dpy, window);
     XSync(dpy, False);
@@ -207,173 +209,197 @@ int main(int argc, char** argv)
     std::atomic<bool> quit{false};
     std::atomic<unsigned long> hostWindow{window};
 
-    std::thread script([&] {
-        Display* input = XOpenDisplay(nullptr);
-        std::ifstream in(argv[2]);
-        std::string line;
-        auto toRoot = [&](int x, int y) {
-            Window child;
-            int rx = x, ry = y;
-            XTranslateCoordinates(input, Window(hostWindow.load()), DefaultRootWindow(input), x, y,
-                                  &rx, &ry, &child);
-            XTestFakeMotionEvent(input, -1, rx, ry, CurrentTime);
-            XFlush(input);
-        };
-        auto button = [&](int b, bool down) {
-            XTestFakeButtonEvent(input, unsigned(b), down, CurrentTime);
-            XFlush(input);
-        };
-        auto key = [&](const std::string& name, int edge) {
-            const KeySym sym = XStringToKeysym(name.c_str());
-            const KeyCode code = XKeysymToKeycode(input, sym);
-            if (code == 0)
-            {
-                std::fprintf(stderr, "host: no key %s\n", name.c_str());
-                return;
-            }
-            if (edge >= 0)
-                XTestFakeKeyEvent(input, code, True, CurrentTime);
-            if (edge <= 0)
-                XTestFakeKeyEvent(input, code, False, CurrentTime);
-            XFlush(input);
-        };
-        auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-        pause(300);
-        while (input && std::getline(in, line))
+    std::thread script(
+        [&]
         {
-            std::istringstream words(line);
-            std::string verb;
-            words >> verb;
-            if (verb.empty() || verb[0] == '#')
-                continue;
-            int a = 0, b = 0, c = 0, d = 0, e = 0;
-            if (verb == "wait" && words >> a)
-                pause(a);
-            else if (verb == "move" && words >> a >> b)
-                toRoot(a, b);
-            else if (verb == "press" && words >> a)
-                button(a, true);
-            else if (verb == "release" && words >> a)
-                button(a, false);
-            else if (verb == "click" && words >> a >> b)
+            Display* input = XOpenDisplay(nullptr);
+            std::ifstream in(argv[2]);
+            std::string line;
+            auto toRoot = [&](int x, int y)
             {
-                toRoot(a, b);
-                pause(60);
-                button(1, true);
-                pause(60);
-                button(1, false);
-                pause(120);
-            }
-            else if (verb == "dclick" && words >> a >> b)
+                Window child;
+                int rx = x, ry = y;
+                XTranslateCoordinates(input, Window(hostWindow.load()), DefaultRootWindow(input), x,
+                                      y, &rx, &ry, &child);
+                XTestFakeMotionEvent(input, -1, rx, ry, CurrentTime);
+                XFlush(input);
+            };
+            auto button = [&](int b, bool down)
             {
-                toRoot(a, b);
-                pause(60);
-                button(1, true);
-                pause(20);
-                button(1, false);
-                pause(80);
-                button(1, true);
-                pause(20);
-                button(1, false);
-                pause(300);
-            }
-            else if (verb == "drag" && words >> a >> b >> c >> d >> e)
+                XTestFakeButtonEvent(input, unsigned(b), down, CurrentTime);
+                XFlush(input);
+            };
+            auto key = [&](const std::string& name, int edge)
             {
-                toRoot(a, b);
-                pause(60);
-                button(1, true);
-                pause(60);
-                for (int i = 1; i <= e; ++i)
+                const KeySym sym = XStringToKeysym(name.c_str());
+                const KeyCode code = XKeysymToKeycode(input, sym);
+                if (code == 0)
                 {
-                    toRoot(a + (c - a) * i / e, b + (d - b) * i / e);
-                    pause(25);
+                    std::fprintf(stderr, "host: no key %s\n", name.c_str());
+                    return;
                 }
-                button(1, false);
-                pause(120);
-            }
-            else if ((verb == "keydown" || verb == "keyup" || verb == "key"))
+                if (edge >= 0)
+                    XTestFakeKeyEvent(input, code, True, CurrentTime);
+                if (edge <= 0)
+                    XTestFakeKeyEvent(input, code, False, CurrentTime);
+                XFlush(input);
+            };
+            auto pause = [](int ms)
             {
-                std::string name;
-                words >> name;
-                key(name, verb == "keydown" ? 1 : verb == "keyup" ? -1 : 0);
-                pause(40);
-            }
-            else if (verb == "type")
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            };
+            pause(300);
+            while (input && std::getline(in, line))
             {
-                std::string text;
-                words >> text;
-                for (char ch : text)
+                std::istringstream words(line);
+                std::string verb;
+                words >> verb;
+                if (verb.empty() || verb[0] == '#')
+                    continue;
+                int a = 0, b = 0, c = 0, d = 0, e = 0;
+                if (verb == "wait" && words >> a)
+                    pause(a);
+                else if (verb == "move" && words >> a >> b)
+                    toRoot(a, b);
+                else if (verb == "press" && words >> a)
+                    button(a, true);
+                else if (verb == "release" && words >> a)
+                    button(a, false);
+                else if (verb == "click" && words >> a >> b)
                 {
-                    const std::string name = ch == ',' ? "comma" : ch == '.' ? "period"
-                                           : ch == '-' ? "minus" : std::string(1, ch);
-                    key(name, 0);
+                    toRoot(a, b);
+                    pause(60);
+                    button(1, true);
+                    pause(60);
+                    button(1, false);
+                    pause(120);
+                }
+                else if (verb == "dclick" && words >> a >> b)
+                {
+                    toRoot(a, b);
+                    pause(60);
+                    button(1, true);
+                    pause(20);
+                    button(1, false);
+                    pause(80);
+                    button(1, true);
+                    pause(20);
+                    button(1, false);
+                    pause(300);
+                }
+                else if (verb == "drag" && words >> a >> b >> c >> d >> e)
+                {
+                    toRoot(a, b);
+                    pause(60);
+                    button(1, true);
+                    pause(60);
+                    for (int i = 1; i <= e; ++i)
+                    {
+                        toRoot(a + (c - a) * i / e, b + (d - b) * i / e);
+                        pause(25);
+                    }
+                    button(1, false);
+                    pause(120);
+                }
+                else if ((verb == "keydown" || verb == "keyup" || verb == "key"))
+                {
+                    std::string name;
+                    words >> name;
+                    key(name, verb == "keydown" ? 1 : verb == "keyup" ? -1 : 0);
                     pause(40);
                 }
+                else if (verb == "type")
+                {
+                    std::string text;
+                    words >> text;
+                    for (char ch : text)
+                    {
+                        const std::string name = ch == ','   ? "comma"
+                                                 : ch == '.' ? "period"
+                                                 : ch == '-' ? "minus"
+                                                             : std::string(1, ch);
+                        key(name, 0);
+                        pause(40);
+                    }
+                }
+                else if (verb == "program" && words >> a)
+                    tasks.run([&, a] { plugin->setProgram(a); });
+                else if (verb == "burst" && words >> a)
+                    tasks.run(
+                        [&, a]
+                        {
+                            for (int i = 0; i < a; ++i)
+                                plugin->setProgram(i % std::max(1, plugin->numPrograms()));
+                        });
+                else if (verb == "dump")
+                    tasks.run(
+                        [&]
+                        {
+                            for (int i = 0; i < plugin->numParameters(); ++i)
+                                std::printf("param %d %.6f %s\n", i, plugin->parameter(i),
+                                            plugin->parameterDisplay(i).c_str());
+                            std::fflush(stdout);
+                        });
+                else if (verb == "screenshot")
+                {
+                    std::string file;
+                    words >> file;
+                    tasks.run(
+                        [&, file]
+                        {
+                            XSync(dpy, False);
+                            if (writePng(dpy, Window(hostWindow.load()), w, h, file))
+                                std::printf("screenshot %s\n", file.c_str());
+                            std::fflush(stdout);
+                        });
+                }
+                else if (verb == "close")
+                    tasks.run(
+                        [&]
+                        {
+                            plugin->dispatch(effEditClose);
+                            std::printf("closed\n");
+                            std::fflush(stdout);
+                        });
+                else if (verb == "open")
+                    tasks.run(
+                        [&]
+                        {
+                            const bool ok =
+                                plugin->dispatch(effEditOpen, 0, 0,
+                                                 reinterpret_cast<void*>(hostWindow.load())) != 0;
+                            std::printf(ok ? "opened\n" : "open failed\n");
+                            std::fflush(stdout);
+                        });
+                else if (verb == "destroy-parent")
+                    tasks.run(
+                        [&]
+                        {
+                            // The host's window goes away under an open editor; a new one follows.
+                            XDestroyWindow(dpy, Window(hostWindow.load()));
+                            XSync(dpy, False);
+                            for (int i = 0; i < 5; ++i)
+                                plugin->dispatch(effEditIdle);
+                            const Window fresh =
+                                XCreateSimpleWindow(dpy, RootWindow(dpy, screen), 20, 20,
+                                                    unsigned(w), unsigned(h), 0, 0, 0);
+                            XMapWindow(dpy, fresh);
+                            XSync(dpy, False);
+                            hostWindow = fresh;
+                            std::printf("parent destroyed\n");
+                            std::fflush(stdout);
+                        });
+                else if (verb == "windows") // on this thread: the main one may be in a menu
+                    listWindows(input);
+                else if (verb == "quit")
+                    break;
+                else
+                    std::fprintf(stderr, "host: bad script line: %s\n", line.c_str());
             }
-            else if (verb == "program" && words >> a)
-                tasks.run([&, a] { plugin->setProgram(a); });
-            else if (verb == "burst" && words >> a)
-                tasks.run([&, a] {
-                    for (int i = 0; i < a; ++i)
-                        plugin->setProgram(i % std::max(1, plugin->numPrograms()));
-                });
-            else if (verb == "dump")
-                tasks.run([&] {
-                    for (int i = 0; i < plugin->numParameters(); ++i)
-                        std::printf("param %d %.6f %s\n", i, plugin->parameter(i),
-                                    plugin->parameterDisplay(i).c_str());
-                    std::fflush(stdout);
-                });
-            else if (verb == "screenshot")
-            {
-                std::string file;
-                words >> file;
-                tasks.run([&, file] {
-                    XSync(dpy, False);
-                    if (writePng(dpy, Window(hostWindow.load()), w, h, file))
-                        std::printf("screenshot %s\n", file.c_str());
-                    std::fflush(stdout);
-                });
-            }
-            else if (verb == "close")
-                tasks.run([&] {
-                    plugin->dispatch(effEditClose);
-                    std::printf("closed\n");
-                    std::fflush(stdout);
-                });
-            else if (verb == "open")
-                tasks.run([&] {
-                    const bool ok = plugin->dispatch(effEditOpen, 0, 0,
-                                                     reinterpret_cast<void*>(hostWindow.load())) != 0;
-                    std::printf(ok ? "opened\n" : "open failed\n");
-                    std::fflush(stdout);
-                });
-            else if (verb == "destroy-parent")
-                tasks.run([&] {
-                    // The host's window goes away under an open editor; a new one follows.
-                    XDestroyWindow(dpy, Window(hostWindow.load()));
-                    XSync(dpy, False);
-                    for (int i = 0; i < 5; ++i)
-                        plugin->dispatch(effEditIdle);
-                    const Window fresh = XCreateSimpleWindow(dpy, RootWindow(dpy, screen), 20, 20,
-                                                             unsigned(w), unsigned(h), 0, 0, 0);
-                    XMapWindow(dpy, fresh);
-                    XSync(dpy, False);
-                    hostWindow = fresh;
-                    std::printf("parent destroyed\n");
-                    std::fflush(stdout);
-                });
-            else if (verb == "windows") // on this thread: the main one may be in a menu
-                listWindows(input);
-            else if (verb == "quit")
-                break;
-            else
-                std::fprintf(stderr, "host: bad script line: %s\n", line.c_str());
-        }
-        if (input)
-            XCloseDisplay(input);
-        quit = true;
-    });
+            if (input)
+                XCloseDisplay(input);
+            quit = true;
+        });
 
     std::vector<float> inL(512), inR(512), outL(512), outR(512);
     float* inputs[2] = {inL.data(), inR.data()};

@@ -24,10 +24,9 @@ bool putPicture(Display* dpy, Drawable target, GC gc, const PixelImage& image,
         return true;
     // The image's words are 0xAARRGGBB in this machine's order: a 32-bit ZPixmap row of
     // a 24-bit true-colour visual with the usual masks.
-    XImage* ximage =
-        XCreateImage(dpy, visual, depth, ZPixmap, 0,
-                     reinterpret_cast<char*>(const_cast<std::uint32_t*>(image.data())),
-                     image.width(), image.height(), 32, image.stride());
+    XImage* ximage = XCreateImage(dpy, visual, depth, ZPixmap, 0,
+                                  reinterpret_cast<char*>(const_cast<std::uint32_t*>(image.data())),
+                                  image.width(), image.height(), 32, image.stride());
     if (!ximage)
         return false;
     XPutImage(dpy, target, gc, ximage, x, y, x, y, w, h);
