@@ -91,3 +91,27 @@ if [ -x "$host" ] && [ -f "$plugin" ]; then
     "$host" render "$plugin" --program 3 --noise 2 --out build/demo/resonaut-noise.wav
     echo "   written to build/demo/resonaut-noise.wav"
 fi
+
+editor_host=build/plugin/tools/vsthost/resonaut-editor-host
+if [ -x "$editor_host" ] && [ -f "$plugin" ] && [ -n "${DISPLAY:-}" ]; then
+    echo
+    echo "== the Resonaut editor in our small X11 test host"
+    linger=0
+    if [ -z "${work:-}" ]; then # a real display: leave it open for a while
+        linger=30000
+        echo "   open for 30 s: drag the pads and sliders, double-click a read-out to type a value"
+    fi
+    mkdir -p build/demo
+    editor_script="$(mktemp)"
+    cat >"$editor_script" <<SCRIPT
+wait 1000
+screenshot $PWD/build/demo/resonaut-editor.png
+program 5
+wait 800
+screenshot $PWD/build/demo/resonaut-editor-program5.png
+wait $linger
+quit
+SCRIPT
+    "$editor_host" "$plugin" "$editor_script" | grep '^screenshot' | sed 's/^/   /'
+    rm -f "$editor_script"
+fi
