@@ -94,8 +94,8 @@ fi
 # the service does not have, into the first sound category of the demo.
 shot=build/host/app/sonaro_download_box_shot
 if [ -n "$service_pid" ] && [ -x "$shot" ]; then
-    category="$(ls build/demo/sound | head -n1)"
-    first="$(cd build/demo-service/content/sound && find . -name '*.mp3' -printf '%P\n' | sort | head -n1)"
+    category="$(ls build/demo/sound | head -n1 || true)"
+    first="$(cd build/demo-service/content/sound && find . -name '*.mp3' -printf '%P\n' | sort | head -n1 || true)"
     echo
     echo "== download box: \"${first%.mp3}\" and \"missing/item\" into \"$category\""
     "$shot" build/demo "http://127.0.0.1:${port:-8090}" "$category" build/demo/screenshot-download-box.png \
