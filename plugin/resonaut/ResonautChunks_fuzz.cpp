@@ -6,6 +6,7 @@
 // One effect serves the whole run; each input starts from the factory bank, which every
 // chunk read can only change in stored values and names, so an input's outcome does not
 // depend on the inputs before it.
+#include "platform/TemporaryFolder.h"
 #include "resonaut/ResonautPlugin.h"
 #include "resonaut/testing/EffectChecks.h"
 #include "resonaut/testing/FuzzHost.h"
@@ -13,10 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 #include <vector>
 
 namespace
@@ -30,26 +28,15 @@ AEffect* effect = nullptr;
 std::vector<std::uint8_t> factoryBank;
 /** The last input left the bank other than the factory bank. */
 bool changed = false;
-std::string configFolder;
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // The effect reads its preferences at start: keep them away from the user's own.
-    std::error_code error;
-    const std::string pattern =
-        (std::filesystem::temp_directory_path(error) / "resonaut-fuzz-XXXXXX").string();
-    std::vector<char> path(pattern.begin(), pattern.end());
-    path.push_back('\0');
-    if (!mkdtemp(path.data()))
-    {
-        std::perror("mkdtemp");
-        std::abort();
-    }
-    configFolder = path.data();
-    setenv("XDG_CONFIG_HOME", configFolder.c_str(), 1);
-    std::atexit([] { std::filesystem::remove_all(configFolder); });
+    // The effect reads and writes its preferences: never the user's own. The folder goes
+    // when the run ends.
+    static const Platform::TemporaryFolder config;
+    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
 
     effect = TSFVstEntry::createEffect(&FuzzHost::callback, [](audioMasterCallback host)
                                        { return static_cast<TSFAudioEffectX*>(new ResonautPlugin(host)); });

@@ -9,6 +9,7 @@
 // the export list, the entry function and everything the module links are what is fuzzed. Its
 // code is built with the fuzzer's coverage instrumentation, which registers with libFuzzer when
 // the module is loaded.
+#include "platform/TemporaryFolder.h"
 #include "platform/vst2/VstModule.h"
 #include "resonaut/testing/EffectChecks.h"
 #include "resonaut/testing/FuzzHost.h"
@@ -20,7 +21,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,7 +39,6 @@ constexpr int maxFrames = 2048;
     coverage tables and for the leak report at exit. */
 VstModule* module = nullptr;
 VstPluginMainProc entry = nullptr;
-std::string configFolder;
 
 /** Each step of a sequence. */
 enum class Step : std::uint8_t
@@ -399,22 +398,10 @@ private:
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // The effect reads and writes its preferences at start and close: keep them away from the
-    // user's own, in a folder removed at exit.
-    std::error_code error;
-    auto base = std::filesystem::temp_directory_path(error);
-    char folder[] = "resonaut-fuzz-XXXXXX";
-    const std::string pattern = (base / folder).string();
-    std::vector<char> path(pattern.begin(), pattern.end());
-    path.push_back('\0');
-    if (!mkdtemp(path.data()))
-    {
-        std::perror("mkdtemp");
-        std::abort();
-    }
-    configFolder = path.data();
-    setenv("XDG_CONFIG_HOME", configFolder.c_str(), 1);
-    std::atexit([] { std::filesystem::remove_all(configFolder); });
+    // The effect reads and writes its preferences: never the user's own. The folder goes
+    // when the run ends.
+    static const Platform::TemporaryFolder config;
+    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
 
     std::string loadError;
     module = VstModule::open(RESONAUT_MODULE_PATH, loadError).release();
