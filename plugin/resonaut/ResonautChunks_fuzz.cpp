@@ -6,7 +6,7 @@
 // One effect serves the whole run; each input starts from the factory bank, which every
 // chunk read can only change in stored values and names, so an input's outcome does not
 // depend on the inputs before it.
-#include "platform/TemporaryFolder.h"
+#include "common/TemporaryFolder.h"
 #include "resonaut/ResonautPlugin.h"
 #include "resonaut/testing/EffectChecks.h"
 #include "resonaut/testing/FuzzHost.h"

@@ -9,7 +9,7 @@
 // the export list, the entry function and everything the module links are what is fuzzed. Its
 // code is built with the fuzzer's coverage instrumentation, which registers with libFuzzer when
 // the module is loaded.
-#include "platform/TemporaryFolder.h"
+#include "common/TemporaryFolder.h"
 #include "platform/vst2/VstModule.h"
 #include "resonaut/testing/EffectChecks.h"
 #include "resonaut/testing/FuzzHost.h"

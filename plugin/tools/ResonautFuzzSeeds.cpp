@@ -4,7 +4,7 @@
 //   resonaut-fuzz-seeds <plugin source folder>
 // Each target's seeds go to <folder>/fuzz-seeds/<target>/, replacing what was there; the
 // seed-corpus test compares a fresh run with the committed files.
-#include "platform/RegistryHive.h"
+#include "common/RegistryHive.h"
 #include "registry/QLRegistry.h"
 #include "registry/REGBoolKey.h"
 #include "registry/REGChunkKey.h"
