@@ -37,7 +37,8 @@ fs::path root;
 
 std::set<fs::path> emptied;
 
-/** The seed folder of the target in the plug-in folder, emptied when first asked for. */
+/** The seed folder of the target in a folder of the source tree, emptied when first asked
+    for. */
 fs::path seedFolder(const char* folder, const char* target)
 {
     const fs::path path = root / folder / "fuzz-seeds" / target;
@@ -91,7 +92,7 @@ void resonautChunks()
         std::fprintf(stderr, "the effect could not be made\n");
         std::exit(1);
     }
-    const fs::path chunks = seedFolder("resonaut", "fuzz_resonaut_chunks");
+    const fs::path chunks = seedFolder("plugin/resonaut", "fuzz_resonaut_chunks");
     write(chunks / "bank", selected(false, chunkOf(effect, false)));
     for (int n = 0; n < effect->numPrograms; ++n)
     {
@@ -101,7 +102,7 @@ void resonautChunks()
         write(chunks / name, selected(true, chunkOf(effect, true)));
     }
     effect->dispatcher(effect, effSetProgram, 0, 0, nullptr, 0.0f);
-    write(seedFolder("runtime", "fuzz_find_chunk") / "program", chunkOf(effect, true));
+    write(seedFolder("plugin/runtime", "fuzz_find_chunk") / "program", chunkOf(effect, true));
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }
 
@@ -112,7 +113,7 @@ void testEffectChunks()
     testing::ShellTestEffect effect(&testing::ShellTestHost::callback);
     effect.setRegistryFactory([]() -> QLRegistry* { return nullptr; });
     effect.initialise();
-    const fs::path folder = seedFolder("shell", "fuzz_chunk_reader");
+    const fs::path folder = seedFolder("plugin/shell", "fuzz_chunk_reader");
     write(folder / "bank", selected(false, chunkOf(effect.getAeffect(), false)));
     write(folder / "program", selected(true, chunkOf(effect.getAeffect(), true)));
 }
@@ -148,12 +149,12 @@ void preferenceTrees()
     CommonMemStreamWrapper binary;
     registry->saveBinary(binary.get());
     const Bytes binaryBytes = binary.bytes();
-    write(seedFolder("registry", "fuzz_registry_binary") / "preferences", binaryBytes);
-    write(seedFolder("runtime", "fuzz_find_chunk") / "preferences", binaryBytes);
+    write(seedFolder("plugin/registry", "fuzz_registry_binary") / "preferences", binaryBytes);
+    write(seedFolder("plugin/runtime", "fuzz_find_chunk") / "preferences", binaryBytes);
 
     CommonMemStreamWrapper text;
     registry->saveText(text.get());
-    write(seedFolder("registry", "fuzz_registry_text") / "preferences", text.bytes());
+    write(seedFolder("plugin/registry", "fuzz_registry_text") / "preferences", text.bytes());
     registry->Release();
 
     // The registry store's file: the key the preference tree is kept under, one value of each
@@ -165,7 +166,7 @@ void preferenceTrees()
     key->setValue("Presets", Platform::RegistryValue::fromString("Presets/Resonaut"));
     hive.create("Software\\Quillon\\Empty");
     const std::string hiveText = hive.toText();
-    write(seedFolder("platform", "fuzz_registry_store") / "store",
+    write(seedFolder("common", "fuzz_registry_store") / "store",
           Bytes(hiveText.begin(), hiveText.end()));
 }
 
@@ -175,7 +176,7 @@ int main(int argc, char** argv)
 {
     if (argc != 2 || !fs::is_directory(argv[1]))
     {
-        std::fprintf(stderr, "usage: %s <plugin source folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <source root>\n", argv[0]);
         return 2;
     }
     root = argv[1];
