@@ -1,6 +1,6 @@
 #include "app/MainWindow.h"
 
-#include "app/MainWindowListener.h"
+#include "settings/MainWindowListener.h"
 #include "cloud/AccountSession.h"
 #include "cloud/BrowserSession.h"
 #include "settings/MyMessage.h"

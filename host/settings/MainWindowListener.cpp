@@ -1,4 +1,4 @@
-#include "app/MainWindowListener.h"
+#include "settings/MainWindowListener.h"
 
 namespace sonaro
 {
