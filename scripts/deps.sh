@@ -19,6 +19,8 @@ host_pkgs+=(mpg123 sox lame)
 host_pkgs+=(libxtst-dev libx11-dev)
 # End-to-end tests of audio: a private sound server and its command-line clients.
 test_pkgs+=(pulseaudio pulseaudio-utils)
+# The effect rack: real third-party VST 2 plug-ins for its demo effects and tests.
+host_pkgs+=(dpf-plugins-vst)
 display_pkgs=(xvfb xdotool x11-utils x11-apps imagemagick wmdocker)
 
 case "${1:-build}" in
