@@ -6,7 +6,9 @@ if(SONARO_FUZZ)
         message(FATAL_ERROR "SONARO_FUZZ needs clang (configure with -DCMAKE_CXX_COMPILER=clang++)")
     endif()
     set(SONARO_SANITIZE ON)
-    add_compile_options(-fsanitize=fuzzer-no-link)
+    # Optimised a little, as libFuzzer and the sanitizers advise: unoptimised code runs the
+    # effect's fuzz targets several times slower, and a fuzz run's worth is its inputs.
+    add_compile_options(-fsanitize=fuzzer-no-link -O1)
 endif()
 
 if(SONARO_SANITIZE AND SONARO_TSAN)
@@ -43,14 +45,15 @@ function(sonaro_library name)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
 endfunction()
 
-# sonaro_tests(<name> [TSAN] SOURCES ... DEPS ... [LABELS ...])
-# One GoogleTest executable, each test registered with CTest. TSAN marks tests of
-# code that threads share: in a SONARO_TSAN build only those are built and run.
+# sonaro_tests(<name> [TSAN] SOURCES ... DEPS ... [LABEL <label>])
+# One GoogleTest executable, each test registered with CTest under one label
+# ("unit" unless given). TSAN marks tests of code that threads share: in a
+# SONARO_TSAN build only those are built, labelled "tsan".
 function(sonaro_tests name)
     if(NOT SONARO_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "TSAN" "" "SOURCES;DEPS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "TSAN" "LABEL" "SOURCES;DEPS" ${ARGN})
     if(SONARO_TSAN AND NOT ARG_TSAN)
         # Defined for the folder's own settings of it, never built or run.
         add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
@@ -59,31 +62,45 @@ function(sonaro_tests name)
     add_executable(${name} ${ARG_SOURCES})
     target_compile_options(${name} PRIVATE ${SONARO_WARNINGS})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-    set(labels unit ${ARG_LABELS})
+    # One label: the discovered tests' properties take no list values.
+    set(label unit)
+    if(ARG_LABEL)
+        set(label ${ARG_LABEL})
+    endif()
     if(SONARO_TSAN)
-        list(APPEND labels tsan)
+        set(label tsan)
         add_dependencies(sonaro_tsan ${name})
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                         PROPERTIES LABELS "${labels}" TIMEOUT 300)
+                         PROPERTIES LABELS ${label} TIMEOUT 300)
 endfunction()
 
-# sonaro_fuzzer(<name> SOURCE <file> DEPS ...)
+# sonaro_fuzzer(<name> SOURCE <file> DEPS ... [SEEDS <folder>] [OPTIONS ...])
 # A libFuzzer target, run by CTest for SONARO_FUZZ_SECONDS on a corpus kept
-# in the build folder (label "fuzz").
+# in the build folder (label "fuzz"). Its seed corpus, when it has one, is the
+# folder fuzz-seeds/<name> beside the target's CMakeLists.txt (or SEEDS):
+# libFuzzer reads it after the writable corpus and writes only into the first.
+# OPTIONS are further libFuzzer options of the target's runs.
 function(sonaro_fuzzer name)
     if(NOT SONARO_FUZZ)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "SOURCE" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SOURCE;SEEDS" "DEPS;OPTIONS" ${ARGN})
     add_executable(${name} ${ARG_SOURCE})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set(corpus "${CMAKE_BINARY_DIR}/fuzz-corpus/${name}")
     file(MAKE_DIRECTORY "${corpus}")
+    if(NOT ARG_SEEDS)
+        set(ARG_SEEDS "${CMAKE_CURRENT_SOURCE_DIR}/fuzz-seeds/${name}")
+    endif()
+    set(seeds "")
+    if(IS_DIRECTORY "${ARG_SEEDS}")
+        set(seeds "${ARG_SEEDS}")
+    endif()
     add_test(NAME fuzz.${name}
              COMMAND ${name} -max_total_time=${SONARO_FUZZ_SECONDS} -timeout=10
-                     -rss_limit_mb=2048 -print_final_stats=1 "${corpus}")
+                     -rss_limit_mb=2048 -print_final_stats=1 ${ARG_OPTIONS} "${corpus}" ${seeds})
     math(EXPR limit "${SONARO_FUZZ_SECONDS} * 2 + 120")
     set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT ${limit})
 endfunction()
