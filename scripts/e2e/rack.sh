@@ -94,7 +94,7 @@ plugin-window)
     xdotool mousemove --window "$wid" 680 402 click --repeat 2 --delay 80 1
     pw=""
     for _ in $(seq 100); do
-        pw="$(xdotool search --onlyvisible --pid "$program_pid" --name "^Resonaut" 2>/dev/null | head -n1 || true)"
+        pw="$(xdotool search --onlyvisible --pid "$program_pid" --name "Resonaut" 2>/dev/null | head -n1 || true)"
         [ -n "$pw" ] && break
         sleep 0.1
     done
