@@ -84,6 +84,21 @@ else
         echo "account menu: $account"
     fi
 
+    # The effect rack (the first page, shown at start): its effects, plug-ins and the
+    # graph of effect/default.efx; a double click on Resonaut's box opens its editor.
+    xdotool mousemove --window "$wid" 50 75 click 1
+    sleep 1
+    rack="$PWD/build/demo/screenshot-rack.png"
+    import -window "$wid" "$rack"
+    echo "effect rack: $rack"
+    xdotool mousemove --window "$wid" 680 402 click --repeat 2 --delay 80 1
+    sleep 2
+    pw="$(xdotool search --onlyvisible --pid "$app" --name "Resonaut" 2>/dev/null | head -n1 || true)"
+    if [ -n "$pw" ]; then
+        import -window "$pw" "$PWD/build/demo/screenshot-resonaut.png"
+        echo "Resonaut's window in the rack: $PWD/build/demo/screenshot-resonaut.png"
+    fi
+
     # The same quit as the tray menu's "退出".
     kill -TERM "$app"
     wait "$app" || echo "the program ended with code $?" >&2

@@ -24,6 +24,8 @@ host_pkgs+=(libxtst-dev libx11-dev)
 host_pkgs+=(libsodium-dev libcpp-httplib-dev libsqlite3-dev)
 # End-to-end tests of audio: a private sound server and its command-line clients.
 test_pkgs+=(pulseaudio pulseaudio-utils)
+# The effect rack: real third-party VST 2 plug-ins for its demo effects and tests.
+host_pkgs+=(dpf-plugins-vst)
 # zenity: the plug-in editor's message box and file dialogs at run time.
 display_pkgs=(zenity xvfb xdotool x11-utils x11-apps imagemagick wmdocker)
 

@@ -1,0 +1,133 @@
+#include "rack/GraphDocumentComponent.h"
+#include "rack/RackText.h"
+#include "rack/testing/FakeRackPrompts.h"
+#include "settings/MyMessage.h"
+#include "settings/testing/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+using sonaro::utf8;
+using NodeID = juce::AudioProcessorGraph::NodeID;
+
+namespace
+{
+struct Recorder : juce::MessageListener
+{
+    void handleMessage(const juce::Message& m) override
+    {
+        if (auto* my = dynamic_cast<const MyMessage*>(&m))
+            received.push_back({my->code, my->text1});
+    }
+    std::vector<std::pair<int, juce::String>> received;
+};
+
+class GraphDocumentTest : public testing::Test
+{
+protected:
+    GraphDocumentTest()
+    {
+        folders.effects().getChildFile(utf8("人声")).createDirectory();
+        // A stored plug-in list: no scan at construction.
+        folders.scanPaths().listFile.getParentDirectory().createDirectory();
+        folders.scanPaths().listFile.replaceWithText("<KNOWNPLUGINS><BLACKLISTED id=\"/nowhere/x.so\"/></KNOWNPLUGINS>");
+        document = std::make_unique<sonaro::GraphDocumentComponent>(folders, nullptr, prompts, up);
+        document->setSize(900, 600);
+        document->rackList().addType(reverbType());
+    }
+    ~GraphDocumentTest() override
+    {
+        document.reset();
+        folders.programFolder.deleteRecursively();
+    }
+
+    static juce::PluginDescription reverbType()
+    {
+        const sonaro::InternalPluginFormat format;
+        for (const auto& type : format.getAllTypes())
+            if (type.name == "Reverb")
+                return type;
+        return {};
+    }
+
+    /** What a user builds: the plug-in list's row 1 dropped on the editor, wired in. */
+    void buildReverbEffect()
+    {
+        auto& editor = document->editor();
+        editor.itemDropped({"1", nullptr, {300, 250}});
+        sonaro::test::dispatchPendingMessages();
+        ASSERT_EQ(document->graph().graph.getNumNodes(), 3);
+        const NodeID reverb = document->graph().graph.getNodes()[2]->nodeID;
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            document->graph().graph.addConnection({{NodeID(1), channel}, {reverb, channel}});
+            document->graph().graph.addConnection({{reverb, channel}, {NodeID(2), channel}});
+        }
+        sonaro::test::dispatchPendingMessages();
+    }
+
+    sonaro::RackFolders folders{juce::File::getSpecialLocation(juce::File::tempDirectory)
+                                    .getNonexistentChildFile("sonaro-rack-page", "")};
+    sonaro::testing::FakeRackPrompts prompts;
+    Recorder up;
+    std::unique_ptr<sonaro::GraphDocumentComponent> document;
+};
+} // namespace
+
+TEST_F(GraphDocumentTest, NewEffectTellsTheEnginePage)
+{
+    document->newEffect();
+    sonaro::test::dispatchPendingMessages();
+    ASSERT_FALSE(up.received.empty());
+    EXPECT_EQ(up.received.back(), std::make_pair(37, utf8("[新建效果]")));
+    EXPECT_EQ(document->graph().graph.getNumNodes(), 2);
+    EXPECT_TRUE(document->graph().hasChangedSinceSaved());
+}
+
+TEST_F(GraphDocumentTest, DroppedPluginAtTheDropPointWithBoxesAndConnectors)
+{
+    buildReverbEffect();
+    const auto& graphPanel = document->editor();
+    const auto place = document->graph().getNodePosition(document->graph().graph.getNodes()[2]->nodeID);
+    EXPECT_NEAR(place.x, 300.0 / graphPanel.getWidth(), 1e-9);
+    EXPECT_NEAR(place.y, 250.0 / graphPanel.getHeight(), 1e-9);
+    EXPECT_EQ(graphPanel.connectorCount(), 4);
+    EXPECT_NE(graphPanel.componentFor(NodeID(3)), nullptr);
+}
+
+TEST_F(GraphDocumentTest, SaveIntoACategoryThenReloadGivesTheSameGraph)
+{
+    buildReverbEffect();
+    prompts.saveTarget = utf8("人声/我的混响");
+    document->save();
+    sonaro::test::dispatchPendingMessages();
+    const auto file = folders.effects().getChildFile(utf8("人声/我的混响.efx"));
+    ASSERT_TRUE(file.existsAsFile());
+    EXPECT_EQ(prompts.saveDialogs, 1);
+    EXPECT_EQ(prompts.offeredCategories, juce::StringArray(utf8("人声")));
+    EXPECT_EQ(up.received.back(), std::make_pair(37, utf8("人声/我的混响")));
+    const auto saved = document->graph().createXml()->toString();
+
+    // Later saves write the same file without a dialog.
+    document->save();
+    EXPECT_EQ(prompts.saveDialogs, 1);
+
+    // Choosing it from the library (message 3) after a new effect brings it back.
+    document->newEffect();
+    document->handleMessage(MyMessage(3, 0, utf8("人声/我的混响")));
+    EXPECT_EQ(document->graph().createXml()->toString(), saved);
+
+    // After a new effect, the next save asks again.
+    document->newEffect();
+    document->save();
+    EXPECT_EQ(prompts.saveDialogs, 2);
+}
+
+TEST_F(GraphDocumentTest, SaveDialogRefusalsSaveNothing)
+{
+    prompts.saveTarget = {};
+    document->save();
+    EXPECT_EQ(folders.effects().findChildFiles(juce::File::findFiles, true, "*.efx").size(), 0);
+    prompts.saveTarget = utf8("../../逃逸");
+    document->save();
+    EXPECT_EQ(folders.programFolder.getParentDirectory().getChildFile(utf8("逃逸.efx")).exists(), false);
+}

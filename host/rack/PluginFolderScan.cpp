@@ -1,0 +1,50 @@
+#include "rack/PluginFolderScan.h"
+
+namespace sonaro
+{
+
+void PluginFolderScan::run(juce::KnownPluginList& list, juce::AudioPluginFormat& format, const Paths& paths)
+{
+    {
+        juce::PluginDirectoryScanner scanner(list, format, juce::FileSearchPath(paths.pluginFolder.getFullPathName()),
+                                             false, paths.deadMansPedal, false);
+        juce::String name;
+        while (scanner.scanNextFile(true, name))
+        {
+        }
+    }
+
+    for (const auto& type : list.getTypes())
+        if (!juce::File::createFileWithoutCheckingPath(type.fileOrIdentifier).exists())
+            list.removeType(type);
+
+    list.sort(juce::KnownPluginList::sortByInfoUpdateTime, true);
+    writeList(list, paths.listFile);
+}
+
+bool PluginFolderScan::readList(juce::KnownPluginList& list, const juce::File& listFile)
+{
+    list.clear();
+    list.clearBlacklistedFiles();
+    if (!listFile.existsAsFile())
+        return false;
+    juce::XmlDocument document(listFile);
+    const auto xml = document.getDocumentElementIfTagMatches("KNOWNPLUGINS");
+    if (xml == nullptr || document.getLastParseError().isNotEmpty())
+        return false;
+    list.recreateFromXml(*xml);
+    list.sort(juce::KnownPluginList::sortByInfoUpdateTime, true);
+    // JUCE's reader takes a cut-off document for a whole one; a list that
+    // names nothing at all is scanned again (cheap: the folder is empty).
+    return list.getNumTypes() > 0 || !list.getBlacklistedFiles().isEmpty();
+}
+
+bool PluginFolderScan::writeList(const juce::KnownPluginList& list, const juce::File& listFile)
+{
+    const auto xml = list.createXml();
+    listFile.deleteFile();
+    listFile.getParentDirectory().createDirectory();
+    return xml != nullptr && xml->writeTo(listFile);
+}
+
+} // namespace sonaro

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# End-to-end scenarios of the effect rack on the built program: it runs on a private
+# Xvfb display from a private copy of the demo program folder, whose "vst" also holds
+# a plug-in that crashes when it is loaded. Screenshots go to <shots folder>.
+#   scripts/e2e/rack.sh <scenario> <demo program folder> <crashing plug-in> <shots folder>
+# Scenarios:
+#   scan-and-page   the start-up scan lists the demo's plug-ins, blacklists the
+#                   crashing one at once, the program keeps running; the rack page
+#                   shows the library and the plug-ins (screenshot)
+#   choose-effect   clicking a category and an effect loads it: set.ini records
+#                   the choice (screenshot of the page with "当前效果:…")
+#   plugin-window   a double click on Resonaut's box opens its own editor window
+#                   (screenshot)
+set -euo pipefail
+
+scenario="$1"
+demo="$2"
+crashing="$3"
+shots="$4"
+
+source "$(dirname "$0")/workspace.sh"
+make_workspace
+
+fail() {
+    echo "FAIL (rack $scenario): $*" >&2
+    [ -s "$work/program.log" ] && sed "s/^/  program.log: /" "$work/program.log" | tail -n 30 >&2
+    exit 1
+}
+
+copy_program "$demo" || fail "no program at $program"
+[ -s "$work/program/effect/default.efx" ] || fail "the demo folder has no default effect"
+[ -s "$work/program/vst/Resonaut.so" ] || fail "the demo folder has no Resonaut.so"
+rm -f "$work/program/setting/set.ini" "$work/program/setting/plugin-list.xml" "$work/program/plugin_err.log"
+cp "$crashing" "$work/program/vst/Crash.so"
+mkdir -p "$shots"
+
+start_xvfb || fail "Xvfb did not start"
+
+"$program" >>"$work/program.log" 2>&1 &
+program_pid=$!
+pids+=("$program_pid")
+wid=""
+for _ in $(seq 300); do
+    wid="$(xdotool search --onlyvisible --pid "$program_pid" --name "^Sonaro" 2>/dev/null | head -n1 || true)"
+    [ -n "$wid" ] && break
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended at start"
+    sleep 0.1
+done
+[ -n "$wid" ] || fail "no main window"
+
+# The start-up scan (no plug-in list yet) ends by writing setting/plugin-list.xml.
+list="$work/program/setting/plugin-list.xml"
+for _ in $(seq 600); do [ -s "$list" ] && break; sleep 0.1; done
+[ -s "$list" ] || fail "no plug-in list after 60 s"
+sleep 1
+kill -0 "$program_pid" 2>/dev/null || fail "the program died during the scan"
+wid="$(xdotool search --onlyvisible --pid "$program_pid" --name "^Sonaro" 2>/dev/null | head -n1)"
+
+shot() { import -window "$1" "$shots/$2"; echo "screenshot: $shots/$2"; }
+
+# Places in the main window (850 x 800): the right panel from x = 100; the page's
+# label is 24 high; the library is 260 wide (categories 100, effects 160, rows of
+# 22 under 20 of buttons); the rack page follows: 150 of plug-in list, then the editor.
+category_row() { echo 150 $((24 + 20 + 22 * $1 + 11)); }
+effect_row() { echo 250 $((24 + 20 + 22 * $1 + 11)); }
+
+case "$scenario" in
+scan-and-page)
+    for name in Resonaut MVerb PingPongPan; do
+        grep -q "name=\"$name" "$list" || fail "$name is not in the plug-in list"
+    done
+    grep -q 'BLACKLISTED id="[^"]*Crash.so"' "$list" || fail "the crashing plug-in is not blacklisted"
+    grep -q "Crash.so" "$work/program/plugin_err.log" 2>/dev/null &&
+        fail "the crash guard still names the crashing plug-in"
+    shot "$wid" rack-page.png
+    ;;
+choose-effect)
+    xdotool mousemove --window "$wid" $(category_row 0) click 1
+    sleep 0.5
+    xdotool mousemove --window "$wid" $(effect_row 0) click 1
+    ini="$work/program/setting/set.ini"
+    for _ in $(seq 50); do grep -q "lasteffect=" "$ini" 2>/dev/null && break; sleep 0.1; done
+    dir="$(sed -n 's/^lastdir=//p' "$ini" | tr -d '\r')"
+    effect="$(sed -n 's/^lasteffect=//p' "$ini" | tr -d '\r')"
+    [ -n "$dir" ] && [ -n "$effect" ] || fail "set.ini has no effect choice"
+    [ -f "$work/program/effect/$dir/$effect.efx" ] || fail "the chosen effect $dir/$effect has no file"
+    sleep 1
+    kill -0 "$program_pid" 2>/dev/null || fail "the program died loading $dir/$effect"
+    echo "chose $dir/$effect"
+    shot "$wid" rack-chosen-effect.png
+    ;;
+plugin-window)
+    # default.efx: Resonaut's box in the editor's middle.
+    xdotool mousemove --window "$wid" 680 402 click --repeat 2 --delay 80 1
+    pw=""
+    for _ in $(seq 100); do
+        pw="$(xdotool search --onlyvisible --pid "$program_pid" --name "Resonaut" 2>/dev/null | head -n1 || true)"
+        [ -n "$pw" ] && break
+        sleep 0.1
+    done
+    [ -n "$pw" ] || fail "no Resonaut window after a double click on its box"
+    sleep 1
+    shot "$pw" rack-plugin-window.png
+    ;;
+*)
+    fail "unknown scenario"
+    ;;
+esac
+
+kill -TERM "$program_pid"
+for _ in $(seq 200); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$program_pid" 2>/dev/null && fail "the program did not quit on SIGTERM"
+echo "PASS (rack $scenario)"
