@@ -17,6 +17,9 @@ host_pkgs+=(fonts-noto-cjk libfreetype-dev)
 host_pkgs+=(mpg123 sox lame)
 # The sound pad's global keyboard hook: X11 RECORD (libXtst, with the X11 headers).
 host_pkgs+=(libxtst-dev libx11-dev)
+# The voice engine: the card lists (ALSA and the sound server), the virtual sound
+# card's service snvad_srv and the engine's driver (libpulse).
+host_pkgs+=(libasound2-dev libpulse-dev)
 # End-to-end tests of audio: a private sound server and its command-line clients.
 test_pkgs+=(pulseaudio pulseaudio-utils)
 display_pkgs=(xvfb xdotool x11-utils x11-apps imagemagick wmdocker)
