@@ -144,11 +144,12 @@ pa_stream* SoundServerCard::play(const char* sink)
         pa_stream_set_state_callback(
             stream, [](pa_stream*, void* l) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(l), 0); },
             loop);
-        // 20 ms of room for the engine's uneven blocks; playing starts at 10.
+        // 40 ms of room for the engine's uneven blocks and the sink's own
+        // block size; playing starts at 20.
         pa_buffer_attr attr {};
-        attr.maxlength = 40 * millisecond;
-        attr.tlength = 20 * millisecond;
-        attr.prebuf = 10 * millisecond;
+        attr.maxlength = 80 * millisecond;
+        attr.tlength = 40 * millisecond;
+        attr.prebuf = 20 * millisecond;
         attr.minreq = 2 * millisecond;
         if (pa_stream_connect_playback(stream, sink, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0
             || !waitReady(stream))

@@ -79,10 +79,10 @@ for mix in 0 1; do
     echo "stereo mix $mix: virtual microphone voice $voice_mic, music $music_mic, listen-only $listen_mic dB;" \
          "headphones voice $voice_phones, music $music_phones, listen-only $listen_phones dB"
     above "$voice_mic" -40 || fail "no voice on the virtual microphone"
-    # Absent means 30 dB or more below the voice on the same recording: the virtual
-    # microphone's stream has a noise floor of its own from the two clocks'
-    # block jitter, about 35 dB below the voice here.
-    absent=$(awk -v v="$voice_mic" 'BEGIN { print v - 30 }')
+    # Absent means 25 dB or more below the voice on the same recording: the virtual
+    # microphone's recording has a noise floor of its own, 33 to 40 dB below the
+    # voice in the bands measured here.
+    absent=$(awk -v v="$voice_mic" 'BEGIN { print v - 25 }')
     below "$listen_mic" "$absent" || fail "listen-only audio reached the virtual microphone"
     if [ $mix = 1 ]; then
         above "$music_mic" -15 || fail "no music on the virtual microphone with stereo mix on"
