@@ -11,14 +11,25 @@
 #include <new>
 #include <vector>
 
+// Counts allocations on the thread that asks for it, to show that a block
+// allocates nothing. The sanitizers bring their own operator new, so under them
+// the count is not taken.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+#define SONARO_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define SONARO_SANITIZED 1
+#endif
+
 namespace
 {
-// Counts allocations on the thread that asks for it, to show that a block
-// allocates nothing.
 thread_local bool countingAllocations = false;
 std::atomic<int> allocations {0};
 } // namespace
 
+#ifndef SONARO_SANITIZED
 void* operator new(std::size_t size)
 {
     if (countingAllocations)
@@ -30,6 +41,7 @@ void* operator new(std::size_t size)
 // Out of line, so that the compiler does not pair an inlined free with new.
 [[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace
 {
@@ -209,6 +221,9 @@ TEST_F(EngineMixerTest, FullVirtualMicrophoneRingDropsTheBlock)
 
 TEST_F(EngineMixerTest, BlockAllocatesNothing)
 {
+#ifdef SONARO_SANITIZED
+    GTEST_SKIP() << "a sanitizer owns operator new";
+#endif
     Gain effects(0.5f);
     queue(link.musicRing(), 1, 1);
     queue(link.listenOnlyRing(), 1, 1);

@@ -1,5 +1,6 @@
 #include "platform/VirtualCardDriver.h"
 
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +40,40 @@ public:
     bool open() override
     {
         close();
+        opened = connectSocket();
+        return opened;
+    }
+
+    void close() override
+    {
+        opened = false;
+        closeSocket();
+    }
+
+    bool isOpen() const override { return opened; }
+
+    bool control(std::span<const std::byte> request, std::span<std::byte> reply) override
+    {
+        if (!opened || request.size() != bufferBytes || reply.size() != bufferBytes)
+            return false;
+        if (handle < 0)
+        {
+            // The connection was dropped after a failed call: try again, at
+            // most twice a second, so that a service that was slow once, or
+            // restarted, is found again without the engine reopening.
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastAttempt < std::chrono::milliseconds(500))
+                return false;
+            lastAttempt = now;
+            if (!connectSocket())
+                return false;
+        }
+        return exchange(request, reply);
+    }
+
+private:
+    bool connectSocket()
+    {
         const std::string path = servicePath();
         sockaddr_un address {};
         address.sun_family = AF_UNIX;
@@ -64,19 +99,15 @@ public:
         return true;
     }
 
-    void close() override
+    void closeSocket()
     {
         if (handle >= 0)
             ::close(handle);
         handle = -1;
     }
 
-    bool isOpen() const override { return handle >= 0; }
-
-    bool control(std::span<const std::byte> request, std::span<std::byte> reply) override
+    bool exchange(std::span<const std::byte> request, std::span<std::byte> reply)
     {
-        if (handle < 0 || request.size() != bufferBytes || reply.size() != bufferBytes)
-            return false;
         const std::uint32_t code = controlCode;
         iovec parts[3] = {{const_cast<std::uint32_t*>(&code), sizeof code},
                           {const_cast<std::byte*>(request.data()), request.size()},
@@ -99,17 +130,19 @@ public:
         return true;
     }
 
-private:
     bool fail()
     {
-        // A peer that went away, stalled or answered in another shape: the
-        // handle is of no more use; the engine's next open finds the service
-        // again.
-        close();
+        // A peer that went away, stalled or answered in another shape: this
+        // connection is of no more use (a late reply would pair with the next
+        // request); control connects again later.
+        closeSocket();
+        lastAttempt = std::chrono::steady_clock::now();
         return false;
     }
 
-    int handle = -1;
+    bool opened = false; // open() succeeded and close() was not called since
+    int handle = -1;     // the connection, -1 after a failed call
+    std::chrono::steady_clock::time_point lastAttempt;
 };
 } // namespace
 
