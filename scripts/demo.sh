@@ -76,10 +76,12 @@ if [ -x "$prefs" ]; then
 fi
 
 host=build/plugin/tools/vsthost/resonaut-host
-plugin=build/plugin/resonaut/Resonaut.so
+# The file users install (optimised, stripped); the developers' file when there is none.
+plugin=build/plugin/resonaut/release/Resonaut.so
+[ -f "$plugin" ] || plugin=build/plugin/resonaut/Resonaut.so
 if [ -x "$host" ] && [ -f "$plugin" ]; then
     echo
-    echo "== the Resonaut effect plug-in, loaded through its VST 2 entry ($plugin)"
+    echo "== the Resonaut effect plug-in, loaded through its VST 2 entry ($plugin, $(stat -c %s "$plugin") bytes)"
     "$host" info "$plugin" | sed -n '1,16p'
     echo
     echo "== its factory programs"
@@ -88,6 +90,30 @@ if [ -x "$host" ] && [ -f "$plugin" ]; then
     echo "== two seconds of stereo noise through program 3, at 48 kHz in blocks of 512"
     "$host" render "$plugin" --program 3 --noise 2 --out build/demo/resonaut-noise.wav
     echo "   written to build/demo/resonaut-noise.wav"
+fi
+
+editor_host=build/plugin/tools/vsthost/resonaut-editor-host
+if [ -x "$editor_host" ] && [ -f "$plugin" ] && [ -n "${DISPLAY:-}" ]; then
+    echo
+    echo "== the Resonaut editor in our small X11 test host"
+    linger=0
+    if [ -z "${work:-}" ]; then # a real display: leave it open for a while
+        linger=30000
+        echo "   open for 30 s: drag the pads and sliders, double-click a read-out to type a value"
+    fi
+    mkdir -p build/demo
+    editor_script="$(mktemp)"
+    cat >"$editor_script" <<SCRIPT
+wait 1000
+screenshot $PWD/build/demo/resonaut-editor.png
+program 5
+wait 800
+screenshot $PWD/build/demo/resonaut-editor-program5.png
+wait $linger
+quit
+SCRIPT
+    "$editor_host" "$plugin" "$editor_script" | grep '^screenshot' | sed 's/^/   /'
+    rm -f "$editor_script"
 fi
 
 # The voice engine's audio path, on a private sound server of its own (the user's

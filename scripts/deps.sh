@@ -6,6 +6,8 @@ set -euo pipefail
 build_pkgs=(cmake ninja-build g++ pkg-config ccache)
 # The effect: SLEEF, vectorised elementary functions for its filters.
 build_pkgs+=(libsleef-dev)
+# The effect's editor: cairo drawing shown in an X11 window; XTest for its test host.
+build_pkgs+=(libcairo2-dev libx11-dev libxtst-dev)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev fst-dev ardour)
 # The host program: JUCE and what its modules compile against.
 host_pkgs=(juce-modules-source libjack-jackd2-dev libflac-dev libvorbis-dev libogg-dev
@@ -22,7 +24,8 @@ host_pkgs+=(libxtst-dev libx11-dev)
 host_pkgs+=(libasound2-dev libpulse-dev)
 # End-to-end tests of audio: a private sound server and its command-line clients.
 test_pkgs+=(pulseaudio pulseaudio-utils)
-display_pkgs=(xvfb xdotool x11-utils x11-apps imagemagick wmdocker)
+# zenity: the plug-in editor's message box and file dialogs at run time.
+display_pkgs=(zenity xvfb xdotool x11-utils x11-apps imagemagick wmdocker)
 
 case "${1:-build}" in
     build) wanted=("${build_pkgs[@]}" "${host_pkgs[@]}") ;;
