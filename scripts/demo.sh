@@ -179,3 +179,16 @@ SCRIPT
     "$editor_host" "$plugin" "$editor_script" | grep '^screenshot' | sed 's/^/   /'
     rm -f "$editor_script"
 fi
+
+# The voice engine's audio path, on a private sound server of its own (the user's
+# sound server is not touched): the end-to-end test's scene, with its levels.
+snvad=build/companion/snvad/snvad_srv
+engine=build/host/engine/sonaro_engine_run
+if [ -x "$snvad" ] && [ -x "$engine" ]; then
+    echo
+    echo "== the voice engine: a 440 Hz tone as the microphone, through the engine (a gain"
+    echo "   for the effect rack) to snvad_srv's virtual microphone; music (1 kHz) played into"
+    echo "   \"Sonaro虚拟设备\" and listen-only audio (2 kHz) into \"只听不混音设备\", stereo mix off"
+    echo "   then on; levels in dBFS as parecord records them"
+    bash scripts/e2e/engine.sh "$snvad" "$engine"
+fi

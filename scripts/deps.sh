@@ -22,6 +22,9 @@ host_pkgs+=(libxtst-dev libx11-dev)
 # Cloud services: the credential cache's per-user protection (libsodium), and the
 # reference account and content service (an HTTP server library and SQLite).
 host_pkgs+=(libsodium-dev libcpp-httplib-dev libsqlite3-dev)
+# The voice engine: the card lists (ALSA and the sound server), the virtual sound
+# card's service snvad_srv and the engine's driver (libpulse).
+host_pkgs+=(libasound2-dev libpulse-dev)
 # End-to-end tests of audio: a private sound server and its command-line clients.
 test_pkgs+=(pulseaudio pulseaudio-utils)
 # The effect rack: real third-party VST 2 plug-ins for its demo effects and tests.

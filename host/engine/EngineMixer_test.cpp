@@ -1,0 +1,250 @@
+#include "engine/EngineMixer.h"
+
+#include "engine/VAD.h"
+#include "engine/testing/FakeVirtualCardDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+// Counts allocations on the thread that asks for it, to show that a block
+// allocates nothing. The sanitizers bring their own operator new, so under them
+// the count is not taken.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+#define SONARO_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define SONARO_SANITIZED 1
+#endif
+
+namespace
+{
+thread_local bool countingAllocations = false;
+std::atomic<int> allocations {0};
+} // namespace
+
+#ifndef SONARO_SANITIZED
+void* operator new(std::size_t size)
+{
+    if (countingAllocations)
+        ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+// Out of line, so that the compiler does not pair an inlined free with new.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
+
+namespace
+{
+using sonaro::EngineMixer;
+using sonaro::VAD;
+
+/** A gain processor standing in for the effect rack. */
+class Gain final : public sonaro::MixerEffects
+{
+public:
+    explicit Gain(float g) : gain(g) {}
+    void process(const float* const* in, float* const* out, int n) override
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < n; ++i)
+                out[c][i] = in[c][i] * gain;
+    }
+    float gain;
+};
+
+constexpr int n = 64;
+constexpr double fullScale = 2147483647.0;
+
+class EngineMixerTest : public testing::Test
+{
+protected:
+    EngineMixerTest() : link(std::make_unique<sonaro::FakeVirtualCardDriver>()), mixer(link)
+    {
+        mixer.setMicVolume(50);
+        mixer.setMusicVolume(60);
+        mixer.setNotMixVolume(40);
+        mixer.setMonitorVolume(80);
+        mixer.setRecordVolume(90);
+    }
+
+    void queue(sonaro::LinkRing& ring, std::int32_t left, std::int32_t right, int frames = n)
+    {
+        std::vector<std::int32_t> block;
+        for (int i = 0; i < frames; ++i)
+        {
+            block.push_back(left);
+            block.push_back(right);
+        }
+        ring.append(block.data(), block.size() * 4);
+    }
+
+    void run(float left, float right, sonaro::MixerEffects* effects)
+    {
+        std::fill(inL.begin(), inL.end(), left);
+        std::fill(inR.begin(), inR.end(), right);
+        const float* const in[2] = {inL.data(), inR.data()};
+        float* const out[2] = {outL.data(), outR.data()};
+        mixer.process(in, out, n, effects);
+    }
+
+    /** The virtual microphone's block: n frames. */
+    std::vector<std::int32_t> micBlock()
+    {
+        std::vector<std::int32_t> words(2 * n);
+        EXPECT_EQ(link.micRing().take(words.data(), words.size() * 4), words.size() * 4);
+        return words;
+    }
+
+    VAD link;
+    EngineMixer mixer;
+    std::vector<float> inL = std::vector<float>(n), inR = std::vector<float>(n);
+    std::vector<float> outL = std::vector<float>(n), outR = std::vector<float>(n);
+};
+
+TEST_F(EngineMixerTest, MixesHeadphonesAndVirtualMicrophoneBySwitches)
+{
+    // Voice 0.2 × 50 % = 0.1, through a gain of 0.5: 0.05 (right 0.025).
+    // Music 2^30 (½ full scale) × 60 %: 0.3 (right −0.15).
+    // Listen-only 2^29 (¼) × 40 %: 0.1 (right 0.05).
+    const double voice[2] = {0.05, 0.025};
+    const double music[2] = {0.5 * 0.6, -0.25 * 0.6};
+    const double listenOnly[2] = {0.25 * 0.4, 0.125 * 0.4};
+    Gain effects(0.5f);
+    for (const bool monitor : {false, true})
+        for (const bool stereoMix : {false, true})
+        {
+            mixer.setMonitor(monitor);
+            mixer.setStereoMix(stereoMix);
+            queue(link.musicRing(), 1 << 30, -(1 << 29));
+            queue(link.listenOnlyRing(), 1 << 29, 1 << 28);
+            run(0.2f, 0.1f, &effects);
+            const auto mic = micBlock();
+            for (int c = 0; c < 2; ++c)
+            {
+                const double heard = 0.8 * (music[c] + (monitor ? voice[c] : 0) + listenOnly[c]);
+                const double recorded = 0.9 * (voice[c] + (stereoMix ? music[c] : 0)) * 2147483648.0;
+                const float* out = c == 0 ? outL.data() : outR.data();
+                for (int i = 0; i < n; ++i)
+                {
+                    ASSERT_NEAR(out[i], heard, 1e-6) << monitor << stereoMix << c;
+                    ASSERT_NEAR(mic[2 * i + c], recorded, 200.0) << monitor << stereoMix << c;
+                }
+            }
+        }
+}
+
+TEST_F(EngineMixerTest, RingsShortOfABlockGiveSilenceAndKeepTheirBytes)
+{
+    Gain effects(1.0f);
+    queue(link.musicRing(), 1 << 30, 1 << 30, n - 1);
+    queue(link.listenOnlyRing(), 1 << 30, 1 << 30, n - 1);
+    run(0.0f, 0.0f, &effects);
+    for (int i = 0; i < n; ++i)
+        ASSERT_EQ(outL[i], 0.0f);
+    EXPECT_EQ(link.musicRing().fill(), std::size_t(n - 1) * 8);
+    EXPECT_EQ(link.listenOnlyRing().fill(), std::size_t(n - 1) * 8);
+    for (const auto w : micBlock())
+        ASSERT_EQ(w, 0);
+}
+
+TEST_F(EngineMixerTest, VirtualMicrophoneIsClampedShortOfTheMostNegativeValue)
+{
+    Gain effects(1.0f);
+    mixer.setMicVolume(100);
+    mixer.setRecordVolume(100);
+    mixer.setStereoMix(false);
+    for (const auto& [level, expected] : {std::pair {1.0f, 2147483646}, {-1.0f, -2147483646},
+                                         {5.0f, 2147483646}, {-5.0f, -2147483646}})
+    {
+        run(level, level, &effects);
+        for (const auto w : micBlock())
+            ASSERT_EQ(w, expected) << level;
+    }
+}
+
+TEST_F(EngineMixerTest, ChannelCopyAndGainShapeTheVoiceAndItsPeaks)
+{
+    Gain effects(1.0f);
+    mixer.setStereoMix(false);
+    mixer.setRecordVolume(100);
+    mixer.setMicGain(4);
+    mixer.setMicGain(0);   // ignored
+    mixer.setMicGain(101); // ignored
+    EXPECT_EQ(mixer.getMicGain(), 4);
+    struct Case
+    {
+        int copy;
+        float left, right;
+        double expectLeft, expectRight;
+    };
+    // Voice = input × 50 % × 4.
+    for (const Case c : {Case {0, 0.1f, -0.05f, 0.2, -0.1}, Case {1, 0.1f, 0.0f, 0.2, 0.2},
+                         Case {2, 0.0f, -0.05f, -0.1, -0.1}, Case {7, 0.1f, -0.05f, -0.1, -0.1}})
+    {
+        mixer.setMicChannelCopy(c.copy); // 7 is ignored: the copy before (2) stays
+        run(c.left, c.right, &effects);
+        const auto mic = micBlock();
+        EXPECT_NEAR(mic[0] / 2147483648.0, c.expectLeft, 1e-6) << c.copy;
+        EXPECT_NEAR(mic[1] / 2147483648.0, c.expectRight, 1e-6) << c.copy;
+        EXPECT_NEAR(mixer.getMicPeakLeft(), std::fabs(c.expectLeft), 1e-6) << c.copy;
+        EXPECT_NEAR(mixer.getMicPeakRight(), std::fabs(c.expectRight), 1e-6) << c.copy;
+        EXPECT_EQ(link.treatments().getVoiceLevel(), mixer.getMicPeakLeft());
+    }
+}
+
+TEST_F(EngineMixerTest, WithoutEffectsTheVoiceIsSilentAndMusicStillPlays)
+{
+    mixer.setMonitor(true);
+    queue(link.musicRing(), 1 << 30, 1 << 30);
+    run(0.5f, 0.5f, nullptr);
+    EXPECT_NEAR(outL[0], 0.8 * 0.3, 1e-6);
+    EXPECT_NEAR(micBlock()[0], 0.9 * 0.3 * 2147483648.0, 200.0);
+}
+
+TEST_F(EngineMixerTest, FullVirtualMicrophoneRingDropsTheBlock)
+{
+    std::vector<std::byte> filler(sonaro::LinkRing::capacity - 8 * n + 8);
+    link.micRing().append(filler.data(), filler.size());
+    run(0.1f, 0.1f, nullptr);
+    EXPECT_EQ(link.micRing().fill(), filler.size());
+}
+
+TEST_F(EngineMixerTest, BlockAllocatesNothing)
+{
+#ifdef SONARO_SANITIZED
+    GTEST_SKIP() << "a sanitizer owns operator new";
+#endif
+    Gain effects(0.5f);
+    queue(link.musicRing(), 1, 1);
+    queue(link.listenOnlyRing(), 1, 1);
+    allocations = 0;
+    countingAllocations = true;
+    run(0.1f, 0.1f, &effects);
+    countingAllocations = false;
+    EXPECT_EQ(allocations.load(), 0);
+}
+
+TEST_F(EngineMixerTest, LongBlocksAreMixedInParts)
+{
+    const int frames = EngineMixer::maxBlockFrames + 100;
+    std::vector<float> in(std::size_t(frames), 0.25f), left(std::size_t(frames), 0.0f), right(std::size_t(frames), 0.0f);
+    const float* const inputs[2] = {in.data(), in.data()};
+    float* const outputs[2] = {left.data(), right.data()};
+    Gain effects(1.0f);
+    mixer.setMonitorVolume(100);
+    mixer.process(inputs, outputs, frames, &effects);
+    EXPECT_NEAR(left.back(), 0.125, 1e-6);
+    EXPECT_NEAR(right.front(), 0.125, 1e-6);
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The voice engine's audio path on a private sound server: a tone on a stand-in
+# microphone goes through the engine (a gain standing in for the effect rack) to the
+# virtual microphone of snvad_srv; music played into "Sonaro虚拟设备" reaches the
+# virtual microphone only with stereo mix on, and the headphones at the monitor
+# volume; the listen-only device reaches the headphones, never the virtual
+# microphone. Checked by level in bands around each tone.
+#   engine.sh <snvad_srv> <sonaro_engine_run>
+set -euo pipefail
+
+snvad="$1"
+runner="$2"
+source "$(dirname "$0")/workspace.sh"
+make_workspace
+
+fail() {
+    echo "FAIL: $*" >&2
+    for log in "$work"/*.log; do tail -n 5 "$log" | sed "s|^|  $(basename "$log"): |" >&2; done
+    exit 1
+}
+
+start_pulse || fail "the private PulseAudio did not start"
+add_null_sink e2e_headphones "Headphones" >/dev/null
+add_tone_source e2e_mic 440 >/dev/null
+mkdir -p "$work/xdg" && chmod 700 "$work/xdg"
+export XDG_RUNTIME_DIR="$work/xdg"
+
+"$snvad" >"$work/snvad.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do grep -q ready "$work/snvad.log" && break; sleep 0.1; done
+grep -q ready "$work/snvad.log" || fail "snvad_srv did not start"
+"$snvad" | grep -q "already running" || fail "a second snvad_srv did not find the first"
+
+sox -n -r 48000 -c 2 -b 16 "$work/music.wav" synth 3 sine 1000 gain -6
+sox -n -r 48000 -c 2 -b 16 "$work/listen.wav" synth 3 sine 2000 gain -6
+
+# level <file> <low Hz> <high Hz>: RMS level in dBFS of the left channel in that band
+# (a steep band pass: a tone 60 Hz outside is 57 dB down), without the recording's
+# first half second.
+level() {
+    sox "$1" -n trim 0.5 remix 1 sinc -t 30 "$2-$3" stats 2>&1 | awk '/RMS lev dB/ {print $4}'
+}
+above() { awk -v l="$1" -v t="$2" 'BEGIN { exit !(l != "" && l != "-inf" && l > t) }'; }
+below() { awk -v l="$1" -v t="$2" 'BEGIN { exit !(l == "-inf" || l < t) }'; }
+
+# run <stereo mix 0|1>: records the virtual microphone and the headphones while
+# music and listen-only audio play.
+run() {
+    "$runner" --source e2e_mic --sink e2e_headphones --seconds 6 --monitor 1 --stereo-mix "$1" \
+        --monitor-volume 50 --music 100 --not-mix 100 --record 100 >"$work/runner$1.log" 2>&1 &
+    local engine=$!
+    pids+=($engine)
+    sleep 1
+    grep -q "link open" "$work/runner$1.log" || fail "the engine did not reach snvad_srv"
+    parecord --latency-msec=20 -d sonaro_vmic --rate=48000 --channels=2 --format=s16le \
+        --file-format=wav "$work/vmic$1.wav" &
+    local r1=$!
+    parecord --latency-msec=20 -d e2e_headphones.monitor --rate=48000 --channels=2 --format=s16le \
+        --file-format=wav "$work/phones$1.wav" &
+    local r2=$!
+    pids+=($r1 $r2)
+    sleep 0.5
+    paplay -d sonaro_vad "$work/music.wav" &
+    local p1=$!
+    paplay -d sonaro_listen_only "$work/listen.wav"
+    wait $p1
+    kill -INT $r1 $r2; wait $r1 $r2 2>/dev/null || true
+    wait $engine || true
+}
+
+for mix in 0 1; do
+    run $mix
+    voice_mic="$(level "$work/vmic$mix.wav" 380 500)"
+    music_mic="$(level "$work/vmic$mix.wav" 940 1060)"
+    listen_mic="$(level "$work/vmic$mix.wav" 1940 2060)"
+    voice_phones="$(level "$work/phones$mix.wav" 380 500)"
+    music_phones="$(level "$work/phones$mix.wav" 940 1060)"
+    listen_phones="$(level "$work/phones$mix.wav" 1940 2060)"
+    echo "stereo mix $mix: virtual microphone voice $voice_mic, music $music_mic, listen-only $listen_mic dB;" \
+         "headphones voice $voice_phones, music $music_phones, listen-only $listen_phones dB"
+    above "$voice_mic" -40 || fail "no voice on the virtual microphone"
+    # Absent means 25 dB or more below the voice on the same recording: the virtual
+    # microphone's recording has a noise floor of its own, 33 to 40 dB below the
+    # voice in the bands measured here.
+    absent=$(awk -v v="$voice_mic" 'BEGIN { print v - 25 }')
+    below "$listen_mic" "$absent" || fail "listen-only audio reached the virtual microphone"
+    if [ $mix = 1 ]; then
+        above "$music_mic" -15 || fail "no music on the virtual microphone with stereo mix on"
+    else
+        below "$music_mic" "$absent" || fail "music on the virtual microphone with stereo mix off"
+    fi
+    above "$voice_phones" -50 || fail "no monitored voice on the headphones"
+    above "$listen_phones" -30 || fail "no listen-only audio on the headphones"
+    # Music at -6 dBFS peak is -9 dB RMS; the monitor volume of 50 % takes 6 dB more.
+    above "$music_phones" -17 || fail "music on the headphones too low"
+    below "$music_phones" -13 || fail "music on the headphones too loud"
+done
+
+kill "${pids[0]}" 2>/dev/null || true
+echo "PASS"
