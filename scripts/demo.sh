@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and starts the host program from its demo program folder,
 # build/demo/. With a display it opens there; without one it runs on a private Xvfb,
-# saves screenshots of the main window and of its sound pad and prints their paths. Then it
+# saves screenshots of the main window, its sound pad and its recording studio (a take
+# of a private sound server's tone) and prints their paths. Then it
 # shows the effect plug-in's preference registry on a demo store in build/demo/ (the
 # user's own store is not touched).
 set -euo pipefail
@@ -21,6 +22,13 @@ else
     make_workspace
     start_xvfb || { echo "Xvfb did not start" >&2; exit 1; }
     echo "== no display: $title runs on a private Xvfb ($DISPLAY)"
+
+    # The recording studio records the default input: here a private sound server's
+    # 440 Hz tone, its output going to a null sink.
+    if start_pulse; then
+        add_tone_source demo_mic 440 >/dev/null && pactl set-default-source demo_mic
+        add_null_sink demo_out >/dev/null && pactl set-default-sink demo_out
+    fi
 
     "$program" &
     app=$!
@@ -49,10 +57,22 @@ else
     import -window "$wid" "$soundpad"
     echo "sound pad: $soundpad"
 
+    # The recording studio: the third button of the left strip; two seconds in slot 1
+    # (its record button at the page's top left) show their waveform.
+    xdotool mousemove --window "$wid" 50 175 click 1
+    sleep 0.5
+    xdotool mousemove --window "$wid" 120 20 click 1
+    sleep 2
+    xdotool mousemove --window "$wid" 120 20 click 1
+    sleep 1
+    studio="$PWD/build/demo/screenshot-studio.png"
+    import -window "$wid" "$studio"
+    echo "recording studio: $studio (take: build/demo/wav/rec1.flac)"
+
     # The same quit as the tray menu's "退出".
     kill -TERM "$app"
     wait "$app" || echo "the program ended with code $?" >&2
-    pids=("${pids[@]:0:1}")
+    unset 'pids[-1]' # the program has ended
 fi
 
 prefs=build/plugin/tools/resonaut-prefs

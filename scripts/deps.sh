@@ -20,6 +20,11 @@ host_pkgs+=(libxtst-dev libx11-dev)
 # End-to-end tests of audio: a private sound server and its command-line clients.
 test_pkgs+=(pulseaudio pulseaudio-utils)
 display_pkgs=(xvfb xdotool x11-utils x11-apps imagemagick wmdocker)
+# The recording studio: its devices reach the sound server through ALSA's pulse
+# plug-in; its save dialog is zenity's (JUCE's native dialog on Linux); its end-to-end
+# test checks the take's type with file.
+host_pkgs+=(libasound2-plugins zenity)
+test_pkgs+=(file)
 
 case "${1:-build}" in
     build) wanted=("${build_pkgs[@]}" "${host_pkgs[@]}") ;;

@@ -164,6 +164,22 @@ juce::Image drawPortrait(bool coloured)
     return image;
 }
 
+// Recording studio: the save button of a slot.
+juce::Image drawSaveRecordIcon()
+{
+    // 40 x 40: a floppy disk in the studio's grey-blue, drawn to the button's size.
+    juce::Image image(juce::Image::ARGB, 40, 40, true);
+    juce::Graphics g(image);
+    g.setColour(juce::Colour(0xff4a7fb0));
+    g.fillRoundedRectangle(8, 8, 24, 24, 3);
+    g.setColour(juce::Colour(0xffe8eef4));
+    g.fillRect(13.0f, 8.0f, 12.0f, 8.0f);
+    g.fillRoundedRectangle(12, 20, 16, 10, 1.5f);
+    g.setColour(juce::Colour(0xff4a7fb0));
+    g.fillRect(21.0f, 9.5f, 2.5f, 5.0f);
+    return image;
+}
+
 } // namespace
 
 std::vector<AppArt::Picture> AppArt::drawAll(juce::Typeface::Ptr typeface)
@@ -197,6 +213,7 @@ std::vector<AppArt::Picture> AppArt::drawAll(juce::Typeface::Ptr typeface)
     pictures.push_back({"tray-icon.png", drawAppIcon(32)});
     pictures.push_back({"portrait.png", drawPortrait(true)});
     pictures.push_back({"portrait_grey.png", drawPortrait(false)});
+    pictures.push_back({"save-record-icon.png", drawSaveRecordIcon()});
     return pictures;
 }
 

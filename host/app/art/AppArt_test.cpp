@@ -48,6 +48,7 @@ TEST(AppArt, DrawsEveryPictureTheProgramReadsAtItsSize)
         {"tray-icon.png", {32, 32}},
         {"portrait.png", {50, 50}},
         {"portrait_grey.png", {50, 50}},
+        {"save-record-icon.png", {40, 40}},
     };
     std::map<juce::String, std::pair<int, int>> drawn;
     for (const auto& picture : sonaro::AppArt::drawAll(sonaro::CjkTypeface::load()))
