@@ -59,6 +59,13 @@ bool AudioPlaybackDemo::openOutput()
         return false;
     }
     playbackDevice->addAudioCallback(&sourcePlayer);
+    // A take that has played to its end plays again from the start rather than leaving
+    // an open, silent output.
+    if (transport.hasStreamFinished())
+    {
+        transport.setPosition(0.0);
+        transport.start();
+    }
     return true;
 }
 

@@ -7,7 +7,7 @@ namespace sonaro
 
 bool RecordDeviceManager::openDefault(int inputChannels, int outputChannels, int bufferSize)
 {
-    juce::AudioDeviceSetup setup;
+    AudioDeviceSetup setup;
     setup.sampleRate = 44100.0;
     setup.bufferSize = bufferSize;
     setup.useDefaultInputChannels = true;

@@ -6,6 +6,13 @@ namespace
 {
 using sonaro::TakeFile;
 
+juce::MemoryBlock bytes(const juce::File& file)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData(data);
+    return data;
+}
+
 /** A wav folder in a fresh temporary folder, and takes written with JUCE's own FLAC
     and WAV writers. */
 class TakeFileTest : public testing::Test
@@ -106,7 +113,7 @@ TEST_F(TakeFileTest, AnIncompleteOrEmptyNewTakeLeavesTheOldTake)
     {
         ASSERT_TRUE(take.prepare());
         writeFlac(take.getFile(), 2205);
-        const auto oldTake = take.getFile().loadFileAsData();
+        const auto oldTake = bytes(take.getFile());
         if (c.samplesInFile == -1)
             take.getPartFile().replaceWithText("fLaC? no, just text");
         else if (c.samplesInFile == -2)
@@ -118,7 +125,7 @@ TEST_F(TakeFileTest, AnIncompleteOrEmptyNewTakeLeavesTheOldTake)
             writeFlac(take.getPartFile(), c.samplesInFile, c.bits);
 
         EXPECT_EQ(take.commit(c.samplesWritten, c.streamFailed), c.expected) << c.what;
-        EXPECT_EQ(take.getFile().loadFileAsData(), oldTake) << c.what;
+        EXPECT_EQ(bytes(take.getFile()), oldTake) << c.what;
         EXPECT_FALSE(take.getPartFile().exists()) << c.what;
     }
 }
@@ -136,7 +143,7 @@ TEST_F(TakeFileTest, OnlyAReadableFlacFileWithAudioIsATake)
     EXPECT_EQ(take.openReader(), nullptr) << "a WAV file under the take's name";
 
     writeFlac(take.getFile(), 4410);
-    auto data = take.getFile().loadFileAsData();
+    auto data = bytes(take.getFile());
     take.getFile().replaceWithData(data.getData(), 20); // cut inside the header
     EXPECT_EQ(take.openReader(), nullptr) << "truncated header";
 
@@ -153,7 +160,7 @@ TEST_F(TakeFileTest, SavingCopiesTheTakeByteForByte)
     ASSERT_TRUE(target.replaceWithText("an older file the user agreed to overwrite"));
 
     EXPECT_EQ(take.saveCopyTo(target), TakeFile::Save::saved);
-    EXPECT_EQ(target.loadFileAsData(), take.getFile().loadFileAsData());
+    EXPECT_EQ(bytes(target), bytes(take.getFile()));
     // No temporary file is left beside the target.
     EXPECT_EQ(target.getParentDirectory().getNumberOfChildFiles(juce::File::findFilesAndDirectories
                                                                 | juce::File::ignoreHiddenFiles, "*"), 1);
