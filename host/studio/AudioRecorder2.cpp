@@ -25,7 +25,7 @@ bool AudioRecorder2::start(const juce::File& file)
 
     streamFailed = false;
     file.deleteFile();
-    auto stream = std::make_unique<TakeOutputStream>(file, streamFailed, 32768);
+    auto stream = std::make_unique<TakeOutputStream>(file, streamFailed);
     if (!stream->openedOk())
         return false;
 

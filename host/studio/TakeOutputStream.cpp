@@ -3,9 +3,8 @@
 namespace sonaro
 {
 
-TakeOutputStream::TakeOutputStream(const juce::File& file, std::atomic<bool>& failedFlag,
-                                   size_t bufferSize)
-    : juce::FileOutputStream(file, bufferSize), failed(failedFlag)
+TakeOutputStream::TakeOutputStream(const juce::File& file, std::atomic<bool>& failedFlag)
+    : juce::FileOutputStream(file, 0), failed(failedFlag)
 {
     if (openedOk())
     {
@@ -15,11 +14,7 @@ TakeOutputStream::TakeOutputStream(const juce::File& file, std::atomic<bool>& fa
     noteResult(getStatus().wasOk());
 }
 
-TakeOutputStream::~TakeOutputStream()
-{
-    // The base class flushes what is left; its result would be lost there.
-    flush();
-}
+TakeOutputStream::~TakeOutputStream() = default;
 
 bool TakeOutputStream::write(const void* data, size_t numBytes)
 {
@@ -28,7 +23,8 @@ bool TakeOutputStream::write(const void* data, size_t numBytes)
 
 bool TakeOutputStream::writeRepeatedByte(juce::uint8 byte, size_t numTimesToRepeat)
 {
-    return noteResult(juce::FileOutputStream::writeRepeatedByte(byte, numTimesToRepeat));
+    // In pieces through write(), which sees every failure.
+    return noteResult(juce::OutputStream::writeRepeatedByte(byte, numTimesToRepeat));
 }
 
 bool TakeOutputStream::setPosition(juce::int64 position)
