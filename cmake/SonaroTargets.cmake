@@ -43,14 +43,15 @@ function(sonaro_library name)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
 endfunction()
 
-# sonaro_tests(<name> [TSAN] SOURCES ... DEPS ... [LABELS ...])
-# One GoogleTest executable, each test registered with CTest. TSAN marks tests of
-# code that threads share: in a SONARO_TSAN build only those are built and run.
+# sonaro_tests(<name> [TSAN] SOURCES ... DEPS ... [LABEL <label>])
+# One GoogleTest executable, each test registered with CTest under one label
+# ("unit" unless given). TSAN marks tests of code that threads share: in a
+# SONARO_TSAN build only those are built, labelled "tsan".
 function(sonaro_tests name)
     if(NOT SONARO_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "TSAN" "" "SOURCES;DEPS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "TSAN" "LABEL" "SOURCES;DEPS" ${ARGN})
     if(SONARO_TSAN AND NOT ARG_TSAN)
         # Defined for the folder's own settings of it, never built or run.
         add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
@@ -59,13 +60,17 @@ function(sonaro_tests name)
     add_executable(${name} ${ARG_SOURCES})
     target_compile_options(${name} PRIVATE ${SONARO_WARNINGS})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-    set(labels unit ${ARG_LABELS})
+    # One label: the discovered tests' properties take no list values.
+    set(label unit)
+    if(ARG_LABEL)
+        set(label ${ARG_LABEL})
+    endif()
     if(SONARO_TSAN)
-        list(APPEND labels tsan)
+        set(label tsan)
         add_dependencies(sonaro_tsan ${name})
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                         PROPERTIES LABELS "${labels}" TIMEOUT 300)
+                         PROPERTIES LABELS ${label} TIMEOUT 300)
 endfunction()
 
 # sonaro_fuzzer(<name> SOURCE <file> DEPS ...)

@@ -1,26 +1,49 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the main build (build/), then the clang build
-# with AddressSanitizer and UndefinedBehaviorSanitizer (build/sanitize/),
-# which runs the unit tests again and each fuzz target for a short time.
+# Builds and runs every test, in three build folders:
+#   build/           g++, release with debug info: every test, unit and end-to-end;
+#   build/sanitize/  clang with AddressSanitizer and UndefinedBehaviorSanitizer: the
+#                    unit tests of both deliverables, the plug-in's end-to-end tests,
+#                    and each fuzz target for a short time (the host's end-to-end
+#                    scenarios run in build/ only);
+#   build/tsan/      clang with ThreadSanitizer: the tests of the code that threads
+#                    share (test executables marked TSAN), built on JUCE's core alone.
 #   FUZZ_SECONDS=<n> sets how long each fuzz target runs (default 20).
+# Each phase's time is printed at its end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
+source scripts/ccache_env.sh
 
 status=0
-bash scripts/build.sh
-echo "== tests (build/)"
-ctest --test-dir build --output-on-failure --parallel "$(nproc)" || status=1
+started=$SECONDS
+phase() {
+    echo "== $1 (at $((SECONDS - started)) s)"
+}
 
-echo "== tests under ASan/UBSan and fuzz targets (build/sanitize/)"
 gen=()
 command -v ninja >/dev/null && gen=(-G Ninja)
-export CCACHE_SLOPPINESS=time_macros
-cmake -S . -B build/sanitize "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache \
-    -DSONARO_FUZZ=ON -DSONARO_BUILD_HOST=OFF -DSONARO_FUZZ_SECONDS="${FUZZ_SECONDS:-20}" >/dev/null
-cmake --build build/sanitize --parallel "$(nproc)"
-ctest --test-dir build/sanitize --output-on-failure --parallel "$(nproc)" || status=1
+clang_build=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+             -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
+phase "build (build/)"
+bash scripts/build.sh
+phase "tests (build/)"
+ctest --test-dir build --output-on-failure --parallel "$(nproc)" || status=1
+
+phase "build under ASan/UBSan with fuzz targets (build/sanitize/)"
+cmake -S . -B build/sanitize "${gen[@]}" "${clang_build[@]}" -DCMAKE_BUILD_TYPE=Debug \
+    -DSONARO_FUZZ=ON -DSONARO_FUZZ_SECONDS="${FUZZ_SECONDS:-20}" >/dev/null
+cmake --build build/sanitize --parallel "$(nproc)"
+phase "tests under ASan/UBSan and fuzz targets (build/sanitize/)"
+ctest --test-dir build/sanitize --output-on-failure --parallel "$(nproc)" -E '^e2e\.' || status=1
+
+phase "build under ThreadSanitizer (build/tsan/)"
+cmake -S . -B build/tsan "${gen[@]}" "${clang_build[@]}" -DCMAKE_BUILD_TYPE= \
+    -DSONARO_TSAN=ON -DSONARO_BUILD_BENCH=OFF >/dev/null
+cmake --build build/tsan --parallel "$(nproc)" --target sonaro_tsan
+phase "tests under ThreadSanitizer (build/tsan/)"
+TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp second_deadlock_stack=1 ${TSAN_OPTIONS:-}" \
+    ctest --test-dir build/tsan --output-on-failure --parallel "$(nproc)" -L tsan || status=1
+
+phase "done"
 exit $status
