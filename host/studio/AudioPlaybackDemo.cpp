@@ -50,9 +50,11 @@ void AudioPlaybackDemo::unloadTake()
 
 bool AudioPlaybackDemo::openOutput()
 {
-    if (playbackDevice != nullptr)
+    if (isOutputOpen())
         return true;
-    playbackDevice = std::make_unique<RecordDeviceManager>();
+    // Kept once it has found a device, like the recording device manager.
+    if (playbackDevice == nullptr)
+        playbackDevice = std::make_unique<RecordDeviceManager>();
     if (!playbackDevice->openDefault(0, 2))
     {
         playbackDevice.reset();
@@ -71,11 +73,10 @@ bool AudioPlaybackDemo::openOutput()
 
 void AudioPlaybackDemo::closeOutput()
 {
-    if (playbackDevice == nullptr)
+    if (!isOutputOpen())
         return;
     playbackDevice->removeAudioCallback(&sourcePlayer);
     playbackDevice->closeAudioDevice();
-    playbackDevice.reset();
 }
 
 void AudioPlaybackDemo::resized()

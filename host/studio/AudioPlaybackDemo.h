@@ -34,7 +34,10 @@ public:
         device could be opened. */
     bool openOutput();
     void closeOutput();
-    bool isOutputOpen() const { return playbackDevice != nullptr; }
+    bool isOutputOpen() const
+    {
+        return playbackDevice != nullptr && playbackDevice->getCurrentAudioDevice() != nullptr;
+    }
 
     DemoThumbnailComp& getThumbnailComp() { return thumbnailComp; }
     const DemoThumbnailComp& getThumbnailComp() const { return thumbnailComp; }
@@ -53,7 +56,7 @@ private:
     juce::AudioTransportSource transport;
     std::unique_ptr<juce::AudioFormatReaderSource> readerSource;
     DemoThumbnailComp thumbnailComp{formatManager, transport};
-    // Open only while the user listens; last, so that it closes first.
+    // Its device is open only while the user listens; last, so that it closes first.
     std::unique_ptr<RecordDeviceManager> playbackDevice;
 };
 

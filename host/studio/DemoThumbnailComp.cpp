@@ -29,7 +29,11 @@ DemoThumbnailComp::~DemoThumbnailComp()
 
 DemoThumbnailComp::Start DemoThumbnailComp::startRecording(const TakeFile& take)
 {
-    recordingDevice = std::make_unique<RecordDeviceManager>();
+    // Kept between takes once it has found a device: dropping a device manager of
+    // JUCE's ALSA type frees ALSA's global configuration, which the sound server's
+    // plug-in may still be using. One that found nothing is made anew, to look again.
+    if (recordingDevice == nullptr)
+        recordingDevice = std::make_unique<RecordDeviceManager>();
     if (!recordingDevice->openDefault(2, 0, 2560))
     {
         recordingDevice.reset();
@@ -54,7 +58,6 @@ AudioRecorder2::Take DemoThumbnailComp::stopRecording()
     {
         recordingDevice->removeAudioCallback(&recorder);
         recordingDevice->closeAudioDevice();
-        recordingDevice.reset();
     }
     resized();
     repaint();

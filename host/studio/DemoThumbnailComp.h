@@ -87,7 +87,7 @@ private:
     juce::DrawableRectangle currentPositionMarker;
 
     AudioRecorder2 recorder{thumbnail};
-    // Opened only while recording; after the recorder, so that it goes first.
+    // Its device is open only while recording; after the recorder, so that it goes first.
     std::unique_ptr<RecordDeviceManager> recordingDevice;
 };
 

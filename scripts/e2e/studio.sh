@@ -100,20 +100,37 @@ peak_level() {
     sox "$1" -n remix 1 stat 2>&1 | awk -F: '/Maximum amplitude/ { gsub(/ /, "", $2); print $2 }'
 }
 
+# Records for about $2 seconds from the moment the take starts: its part file
+# "recN.flac.new" appears once the input device is open (finding and opening it takes
+# a moment).
 record_in_slot() { # slot, seconds
     read -r x y < <(button_in_slot "$1" 0)
     click "$x" "$y"
+    for _ in $(seq 100); do [ -e "$takes/rec$1.flac.new" ] && break; sleep 0.05; done
     sleep "$2"
     click "$x" "$y"
+}
+
+# The microphone: a 440 Hz tone played with a short latency into a null sink whose
+# monitor becomes the default source. PulseAudio's sine source (add_tone_source)
+# delivers in blocks of about a third of a second, and with it JUCE 7.0.5's ALSA
+# capture crashed in libasound when the device was closed, about one run in two; a
+# microphone delivers period by period. Make the default sink first: setting it moves
+# streams over, this one too.
+add_tone_microphone() {
+    add_null_sink e2e_mic "Test microphone" >/dev/null || return 1
+    sox -n -r 48000 -c 2 -b 16 -t raw - synth 600 sine 440 gain -6 2>/dev/null |
+        pacat --latency-msec=20 -d e2e_mic --rate=48000 --channels=2 --format=s16le --raw &
+    pids+=($!)
+    pactl set-default-source e2e_mic.monitor
 }
 
 case "$scenario" in
 record-play-save)
     start_pulse || fail "the private PulseAudio did not start"
-    add_tone_source e2e_mic 440 >/dev/null || fail "no tone source"
     add_null_sink e2e_out "Test headphones" >/dev/null || fail "no null sink"
-    pactl set-default-source e2e_mic
     pactl set-default-sink e2e_out
+    add_tone_microphone || fail "no microphone"
 
     # Takes of an earlier run in slots 1 and 3.
     sox -n -r 44100 -c 2 -b 16 "$takes/rec1.flac" synth 1 sine 1000 gain -6
@@ -196,11 +213,11 @@ no-input)
 device-lost)
     start_pulse || fail "the private PulseAudio did not start"
     pulse_pid="${pids[-1]}"
-    add_tone_source e2e_mic 440 >/dev/null || fail "no tone source"
-    pactl set-default-source e2e_mic
+    add_tone_microphone || fail "no microphone"
     start_program
     read -r x y < <(button_in_slot 1 0)
     click "$x" "$y"
+    for _ in $(seq 100); do [ -e "$takes/rec1.flac.new" ] && break; sleep 0.05; done
     sleep 2
     # The sound server goes away under the running take.
     kill -KILL "$pulse_pid"
