@@ -84,5 +84,5 @@ TEST(AppArt, WritesReadablePngFiles)
     ASSERT_TRUE(sonaro::AppArt::writeAll(folder, sonaro::CjkTypeface::load()));
     const auto icon = juce::ImageFileFormat::loadFrom(folder.getChildFile("win-icon.png"));
     EXPECT_EQ(icon.getWidth(), 64);
-    EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles, "*.png"), 14);
+    EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles, "*.png"), 15);
 }
