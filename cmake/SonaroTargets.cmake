@@ -6,7 +6,9 @@ if(SONARO_FUZZ)
         message(FATAL_ERROR "SONARO_FUZZ needs clang (configure with -DCMAKE_CXX_COMPILER=clang++)")
     endif()
     set(SONARO_SANITIZE ON)
-    add_compile_options(-fsanitize=fuzzer-no-link)
+    # Optimised a little, as libFuzzer and the sanitizers advise: unoptimised code runs the
+    # effect's fuzz targets several times slower, and a fuzz run's worth is its inputs.
+    add_compile_options(-fsanitize=fuzzer-no-link -O1)
 endif()
 
 if(SONARO_SANITIZE AND SONARO_TSAN)
@@ -73,22 +75,32 @@ function(sonaro_tests name)
                          PROPERTIES LABELS ${label} TIMEOUT 300)
 endfunction()
 
-# sonaro_fuzzer(<name> SOURCE <file> DEPS ...)
+# sonaro_fuzzer(<name> SOURCE <file> DEPS ... [SEEDS <folder>] [OPTIONS ...])
 # A libFuzzer target, run by CTest for SONARO_FUZZ_SECONDS on a corpus kept
-# in the build folder (label "fuzz").
+# in the build folder (label "fuzz"). Its seed corpus, when it has one, is the
+# folder fuzz-seeds/<name> beside the target's CMakeLists.txt (or SEEDS):
+# libFuzzer reads it after the writable corpus and writes only into the first.
+# OPTIONS are further libFuzzer options of the target's runs.
 function(sonaro_fuzzer name)
     if(NOT SONARO_FUZZ)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "SOURCE" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SOURCE;SEEDS" "DEPS;OPTIONS" ${ARGN})
     add_executable(${name} ${ARG_SOURCE})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set(corpus "${CMAKE_BINARY_DIR}/fuzz-corpus/${name}")
     file(MAKE_DIRECTORY "${corpus}")
+    if(NOT ARG_SEEDS)
+        set(ARG_SEEDS "${CMAKE_CURRENT_SOURCE_DIR}/fuzz-seeds/${name}")
+    endif()
+    set(seeds "")
+    if(IS_DIRECTORY "${ARG_SEEDS}")
+        set(seeds "${ARG_SEEDS}")
+    endif()
     add_test(NAME fuzz.${name}
              COMMAND ${name} -max_total_time=${SONARO_FUZZ_SECONDS} -timeout=10
-                     -rss_limit_mb=2048 -print_final_stats=1 "${corpus}")
+                     -rss_limit_mb=2048 -print_final_stats=1 ${ARG_OPTIONS} "${corpus}" ${seeds})
     math(EXPR limit "${SONARO_FUZZ_SECONDS} * 2 + 120")
     set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT ${limit})
 endfunction()

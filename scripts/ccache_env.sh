@@ -6,3 +6,6 @@
 export CCACHE_SLOPPINESS=time_macros
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
+# Debug information names the build folder; leaving that folder out of the hash is
+# what lets another checkout's build hit these objects.
+export CCACHE_NOHASHDIR=true

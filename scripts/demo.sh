@@ -13,6 +13,31 @@ bash scripts/build.sh
 program="$PWD/build/demo/sonaro"
 title="Sonaro音效平台 V1.3"
 
+# The account and content service: the reference service (companion/service) on
+# 127.0.0.1 at the port the demo's elf_cache.data names, with its accounts in
+# build/demo-service/service.db and its catalogue in build/demo-service/content (the
+# demo's sounds, effect racks and the Resonaut plug-in). The demo account
+# demo@sonaro.local / demo1234 is logged in automatically (build/demo/sound_cache.data).
+service_pid=""
+service_bin=build/companion/service/sonaro-service
+if [ -x "$service_bin" ]; then
+    port="$(sed -n 's/^SONARO_DEMO_SERVICE_PORT:STRING=//p' build/CMakeCache.txt)"
+    mkdir -p build/demo-service
+    bash scripts/make_service_content.sh build/demo build/demo-service/content \
+        build/plugin/resonaut/Resonaut.so
+    "$service_bin" --content build/demo-service/content --database build/demo-service/service.db \
+        --port "${port:-8090}" >build/demo-service/service.out 2>build/demo-service/service.log &
+    service_pid=$!
+    # Stopped at exit (also by the private workspace's cleanup, which replaces this trap).
+    cleanup_extra() { kill "$service_pid" 2>/dev/null || true; }
+    trap cleanup_extra EXIT
+    for _ in $(seq 50); do grep -q "^listening on" build/demo-service/service.out && break; sleep 0.1; done
+    echo "== reference service: $(cat build/demo-service/service.out) (log: build/demo-service/service.log)"
+    [ -f build/demo/sound_cache.data ] ||
+        build/host/cloud/tools/sonaro_credentials write build/demo/sound_cache.data \
+            demo@sonaro.local demo1234 1 || true
+fi
+
 if [ -n "${DISPLAY:-}" ]; then
     echo "== $title: $program"
     echo "   (closing the window keeps it in the tray; quit from the tray menu or with Ctrl+C)"
@@ -24,10 +49,16 @@ else
     echo "== no display: $title runs on a private Xvfb ($DISPLAY)"
 
     # The recording studio records the default input: here a private sound server's
-    # 440 Hz tone, its output going to a null sink.
+    # 440 Hz tone played with a short latency into a null sink whose monitor is the
+    # default source (as in scripts/e2e/studio.sh); its output goes to another null sink.
     if start_pulse; then
-        add_tone_source demo_mic 440 >/dev/null && pactl set-default-source demo_mic
         add_null_sink demo_out >/dev/null && pactl set-default-sink demo_out
+        if add_null_sink demo_mic >/dev/null; then
+            sox -n -r 48000 -c 2 -b 16 -t raw - synth 600 sine 440 gain -6 2>/dev/null |
+                pacat --latency-msec=20 -d demo_mic --rate=48000 --channels=2 --format=s16le --raw &
+            pids+=($!)
+            pactl set-default-source demo_mic.monitor
+        fi
     fi
 
     "$program" &
@@ -57,6 +88,16 @@ else
     import -window "$wid" "$soundpad"
     echo "sound pad: $soundpad"
 
+    # The account menu of the portrait (logged in by the demo account's cache).
+    if [ -n "$service_pid" ]; then
+        xdotool mousemove --window "$wid" 75 25 click 1
+        sleep 1
+        account="$PWD/build/demo/screenshot-account-menu.png"
+        import -window root -crop 420x320+0+0 "$account"
+        xdotool key Escape
+        echo "account menu: $account"
+    fi
+
     # The recording studio: the third button of the left strip; two seconds in slot 1
     # (its record button at the page's top left) show their waveform.
     xdotool mousemove --window "$wid" 50 175 click 1
@@ -73,6 +114,20 @@ else
     kill -TERM "$app"
     wait "$app" || echo "the program ended with code $?" >&2
     unset 'pids[-1]' # the program has ended
+fi
+
+# The download box with real downloads from the service: a sound pack and an item
+# the service does not have, into the first sound category of the demo.
+shot=build/host/app/sonaro_download_box_shot
+if [ -n "$service_pid" ] && [ -x "$shot" ]; then
+    category="$(ls build/demo/sound | head -n1 || true)"
+    first="$(cd build/demo-service/content/sound && find . -name '*.mp3' -printf '%P\n' | sort | head -n1 || true)"
+    echo
+    echo "== download box: \"${first%.mp3}\" and \"missing/item\" into \"$category\""
+    "$shot" build/demo "http://127.0.0.1:${port:-8090}" "$category" build/demo/screenshot-download-box.png \
+        "1:${first%.mp3}" "1:missing/item" &&
+        echo "download box: $PWD/build/demo/screenshot-download-box.png"
+    echo "record: build/demo/setting/down-record.xml"
 fi
 
 prefs=build/plugin/tools/resonaut-prefs
@@ -96,10 +151,12 @@ if [ -x "$prefs" ]; then
 fi
 
 host=build/plugin/tools/vsthost/resonaut-host
-plugin=build/plugin/resonaut/Resonaut.so
+# The file users install (optimised, stripped); the developers' file when there is none.
+plugin=build/plugin/resonaut/release/Resonaut.so
+[ -f "$plugin" ] || plugin=build/plugin/resonaut/Resonaut.so
 if [ -x "$host" ] && [ -f "$plugin" ]; then
     echo
-    echo "== the Resonaut effect plug-in, loaded through its VST 2 entry ($plugin)"
+    echo "== the Resonaut effect plug-in, loaded through its VST 2 entry ($plugin, $(stat -c %s "$plugin") bytes)"
     "$host" info "$plugin" | sed -n '1,16p'
     echo
     echo "== its factory programs"
@@ -108,4 +165,28 @@ if [ -x "$host" ] && [ -f "$plugin" ]; then
     echo "== two seconds of stereo noise through program 3, at 48 kHz in blocks of 512"
     "$host" render "$plugin" --program 3 --noise 2 --out build/demo/resonaut-noise.wav
     echo "   written to build/demo/resonaut-noise.wav"
+fi
+
+editor_host=build/plugin/tools/vsthost/resonaut-editor-host
+if [ -x "$editor_host" ] && [ -f "$plugin" ] && [ -n "${DISPLAY:-}" ]; then
+    echo
+    echo "== the Resonaut editor in our small X11 test host"
+    linger=0
+    if [ -z "${work:-}" ]; then # a real display: leave it open for a while
+        linger=30000
+        echo "   open for 30 s: drag the pads and sliders, double-click a read-out to type a value"
+    fi
+    mkdir -p build/demo
+    editor_script="$(mktemp)"
+    cat >"$editor_script" <<SCRIPT
+wait 1000
+screenshot $PWD/build/demo/resonaut-editor.png
+program 5
+wait 800
+screenshot $PWD/build/demo/resonaut-editor-program5.png
+wait $linger
+quit
+SCRIPT
+    "$editor_host" "$plugin" "$editor_script" | grep '^screenshot' | sed 's/^/   /'
+    rm -f "$editor_script"
 fi

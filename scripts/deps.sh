@@ -6,6 +6,8 @@ set -euo pipefail
 build_pkgs=(cmake ninja-build g++ pkg-config ccache)
 # The effect: SLEEF, vectorised elementary functions for its filters.
 build_pkgs+=(libsleef-dev)
+# The effect's editor: cairo drawing shown in an X11 window; XTest for its test host.
+build_pkgs+=(libcairo2-dev libx11-dev libxtst-dev)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev fst-dev ardour)
 # The host program: JUCE and what its modules compile against.
 host_pkgs=(juce-modules-source libjack-jackd2-dev libflac-dev libvorbis-dev libogg-dev
@@ -17,13 +19,17 @@ host_pkgs+=(fonts-noto-cjk libfreetype-dev)
 host_pkgs+=(mpg123 sox lame)
 # The sound pad's global keyboard hook: X11 RECORD (libXtst, with the X11 headers).
 host_pkgs+=(libxtst-dev libx11-dev)
+# Cloud services: the credential cache's per-user protection (libsodium), and the
+# reference account and content service (an HTTP server library and SQLite).
+host_pkgs+=(libsodium-dev libcpp-httplib-dev libsqlite3-dev)
 # End-to-end tests of audio: a private sound server and its command-line clients.
 test_pkgs+=(pulseaudio pulseaudio-utils)
-display_pkgs=(xvfb xdotool x11-utils x11-apps imagemagick wmdocker)
+# zenity: the plug-in editor's message box and file dialogs at run time.
+display_pkgs=(zenity xvfb xdotool x11-utils x11-apps imagemagick wmdocker)
 # The recording studio: its devices reach the sound server through ALSA's pulse
-# plug-in; its save dialog is zenity's (JUCE's native dialog on Linux); its end-to-end
-# test checks the take's type with file.
-host_pkgs+=(libasound2-plugins zenity)
+# plug-in; its save dialog is zenity's (JUCE's native dialog on Linux, above); its
+# end-to-end test checks the take's type with file.
+host_pkgs+=(libasound2-plugins)
 test_pkgs+=(file)
 
 case "${1:-build}" in

@@ -1,6 +1,8 @@
 #include "app/MainWindow.h"
 
 #include "app/MainWindowListener.h"
+#include "cloud/AccountSession.h"
+#include "cloud/BrowserSession.h"
 #include "settings/MyMessage.h"
 
 SonaroApplication::MainWindow::MainWindow(const juce::File& imagesFolder)
@@ -66,5 +68,9 @@ void SonaroApplication::MainWindow::handleMessage(const juce::Message& message)
 
 void SonaroApplication::MainWindow::run()
 {
-    // The account's start-up work (hidden online pages, automatic login) runs here once.
+    // The account's start-up work runs here once: the automatic login, and
+    // without a session the online pages are shown logged out. (The hidden
+    // online pages are made here too once the embedded browser exists.)
+    if (!AccountSession::autoLogin(&sonaro::MainWindowListener::post))
+        BrowserSession::deleteBrowserSession();
 }

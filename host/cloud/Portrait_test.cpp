@@ -34,8 +34,8 @@ TEST(Portrait, DrawsTheGreyPictureUntilLoggedInThenTheColouredOneInThe30PixelSqu
     EXPECT_TRUE(portrait.isLoggedIn());
     EXPECT_EQ(pixelAt(portrait, 20, 11), coloured);
     EXPECT_EQ(pixelAt(portrait, 47, 38), coloured);
-    // Nothing outside x 19..48, y 10..39.
-    for (auto [x, y] : {std::pair{18, 25}, {50, 25}, {34, 8}, {34, 41}, {80, 25}})
+    // Nothing outside x 19..48, y 10..39 (the menu button has x 65..84).
+    for (auto [x, y] : {std::pair{18, 25}, {50, 25}, {34, 8}, {34, 41}, {95, 25}})
         EXPECT_EQ(pixelAt(portrait, x, y).getAlpha(), 0) << x << "," << y;
 
     portrait.setLoggedIn(false);

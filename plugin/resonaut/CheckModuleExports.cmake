@@ -1,4 +1,5 @@
-# Fails unless the defined dynamic symbols of MODULE are exactly VSTPluginMain and main.
+# Fails unless the defined dynamic symbols of MODULE are exactly VSTPluginMain and main; with
+# STRIPPED, also unless the file has neither debug information nor a symbol table.
 find_program(NM nm REQUIRED)
 execute_process(COMMAND ${NM} -D --defined-only "${MODULE}"
                 OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
@@ -14,4 +15,17 @@ endforeach()
 list(SORT names)
 if(NOT names STREQUAL "VSTPluginMain;main")
     message(FATAL_ERROR "unexpected exports: ${names}")
+endif()
+
+if(STRIPPED)
+    find_program(READELF readelf REQUIRED)
+    execute_process(COMMAND ${READELF} -S -W "${MODULE}"
+                    OUTPUT_VARIABLE sections RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "readelf failed on ${MODULE}")
+    endif()
+    string(REGEX MATCHALL "\\.(debug_[a-z_]+|symtab)" unstripped "${sections}")
+    if(unstripped)
+        message(FATAL_ERROR "not stripped, has: ${unstripped}")
+    endif()
 endif()

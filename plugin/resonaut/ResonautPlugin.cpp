@@ -3,6 +3,7 @@
 #include "params/ResFreqScaler.h"
 #include "params/TSFParameterBase.h"
 #include "resonaut/ResonautAlgorithm.h"
+#include "resonaut/ResonautEditor.h"
 #include "resonaut/ResonautFactoryPrograms.h"
 #include "resonaut/ResonautProgramBuilder.h"
 #include "shell/TSFEffectLayout.h"
@@ -86,6 +87,7 @@ CommonResult ResonautPlugin::setUp()
         return result;
     algorithm->setTempoSource(this);
     attachAlgorithm(std::move(algorithm), 0);
+    attachEditor(new ResonautEditor(this));
     return Result::ok;
 }
 

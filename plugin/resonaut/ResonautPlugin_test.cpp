@@ -124,7 +124,7 @@ TEST_F(ResonautPluginTest, ReportsItsIdentityLayoutAndCounts)
     EXPECT_TRUE(effect->flags & effFlagsCanReplacing);
     EXPECT_TRUE(effect->flags & effFlagsProgramChunks);
     EXPECT_TRUE(effect->flags & effFlagsCanMono);
-    EXPECT_FALSE(effect->flags & effFlagsHasEditor);
+    EXPECT_TRUE(effect->flags & effFlagsHasEditor);
     EXPECT_EQ(text(effGetEffectName), "Resonaut");
     EXPECT_EQ(text(effGetProductString), "QUILLON Resonaut");
     EXPECT_EQ(text(effGetVendorString), "Quillon");

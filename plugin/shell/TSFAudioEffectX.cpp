@@ -710,9 +710,10 @@ VstInt32 TSFAudioEffectX::processEvents(VstEvents* events)
         return 1;
     if (currentProgram->hasMidiTable())
     {
+        VstEvent* const* entries = vstEventEntries(*events);
         for (VstInt32 i = 0; i < events->numEvents; ++i)
         {
-            const VstEvent* event = events->events[i];
+            const VstEvent* event = entries[i];
             if (!event || event->type != kVstMidiType)
                 continue;
             const auto& midi = *reinterpret_cast<const VstMidiEvent*>(event);

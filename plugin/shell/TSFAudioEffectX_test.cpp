@@ -4,8 +4,11 @@
 #include "shell/testing/ShellTestFixture.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace Tessera
 {
@@ -362,6 +365,39 @@ TEST_F(AudioEffectRequests, MidiEventsReachTheirHandlerParameter)
     EXPECT_FLOAT_EQ(effect->getParameter(P::mode), 1.0f);
     EXPECT_EQ(effect->testAlgorithm().changes, std::vector<int>{P::mode});
     EXPECT_EQ(cc.deltaFrames, 15) << "offsets held inside the block";
+}
+
+// A host's list holds as many entries as it counts, past the two the record declares (found
+// by the host-call fuzzer: the entries were read through the declared array).
+TEST_F(AudioEffectRequests, EventListsLongerThanTheDeclaredRecordAreReadWhole)
+{
+    effect->getCurrentPreset()->getParameter(P::mode)->setIdentifier(7);
+    effect->getCurrentPreset()->buildMidiTable();
+    dispatch(effSetBlockSize, 0, 16);
+    dispatch(effMainsChanged, 0, 1);
+    constexpr int count = 4;
+    std::vector<VstMidiEvent> midi(count);
+    for (int i = 0; i < count; ++i)
+    {
+        midi[i].type = kVstMidiType;
+        midi[i].byteSize = sizeof(VstMidiEvent);
+        midi[i].deltaFrames = 100 + i;
+        midi[i].midiData[0] = char(0xB0);
+        midi[i].midiData[1] = char(i == count - 1 ? 7 : 8);
+        midi[i].midiData[2] = 127;
+    }
+    // Laid out as a host lays it out: the header, then count entries.
+    std::vector<std::uint8_t> list(offsetof(VstEvents, events) + count * sizeof(VstEvent*));
+    auto* events = reinterpret_cast<VstEvents*>(list.data());
+    events->numEvents = count;
+    auto** entries = reinterpret_cast<VstEvent**>(list.data() + offsetof(VstEvents, events));
+    for (int i = 0; i < count; ++i)
+        entries[i] = reinterpret_cast<VstEvent*>(&midi[i]);
+
+    EXPECT_EQ(dispatch(effProcessEvents, 0, 0, events), 1);
+    EXPECT_FLOAT_EQ(effect->getParameter(P::mode), 1.0f) << "the last entry reached its handler";
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(midi[i].deltaFrames, 15) << "entry " << i;
 }
 
 TEST(TSFAudioEffectX, FailedSetUpIsAnsweredAndNothingIsSaved)

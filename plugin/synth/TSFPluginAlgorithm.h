@@ -38,10 +38,13 @@ public:
     {
         if (!events)
             return;
+        // The host's list runs past the entries its record declares: reach them through a
+        // pointer to the first one.
+        auto* const* entries = &events->events[0];
         for (int i = 0; i < events->numEvents; ++i)
-            if (events->events[i])
-                events->events[i]->deltaFrames =
-                    std::min<std::int32_t>(events->events[i]->deltaFrames, blockSize_ - 1);
+            if (entries[i])
+                entries[i]->deltaFrames =
+                    std::min<std::int32_t>(entries[i]->deltaFrames, blockSize_ - 1);
     }
 
     /** A parameter of `program` changed (index -1: all of them). The effect's algorithm maps

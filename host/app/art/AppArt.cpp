@@ -180,6 +180,58 @@ juce::Image drawSaveRecordIcon()
     return image;
 }
 
+// The download box's pictures: a 20 x 50 strip per kind, 20 x 20 state marks.
+juce::Image drawDownloadKind(juce::Colour accent, bool sound)
+{
+    juce::Image image(juce::Image::ARGB, 20, 50, true);
+    juce::Graphics g(image);
+    g.setColour(accent);
+    g.fillRoundedRectangle(2, 2, 16, 46, 4);
+    g.setColour(juce::Colours::white);
+    if (sound)
+    {
+        // A note.
+        g.fillEllipse(5, 29, 7, 6);
+        g.fillRect(10.5f, 14.0f, 1.5f, 18.0f);
+        g.fillRect(10.5f, 14.0f, 5.0f, 2.0f);
+    }
+    else
+    {
+        // Three sliders of a rack.
+        for (int i = 0; i < 3; ++i)
+        {
+            g.fillRect(5.0f + i * 4.0f, 13.0f, 1.2f, 24.0f);
+            g.fillRect(3.8f + i * 4.0f, 17.0f + i * 7.0f, 3.6f, 3.0f);
+        }
+    }
+    return image;
+}
+
+juce::Image drawDownloadState(bool success)
+{
+    juce::Image image(juce::Image::ARGB, 20, 20, true);
+    juce::Graphics g(image);
+    g.setColour(success ? juce::Colour(0xff3cb371) : juce::Colour(0xffd9534f));
+    g.fillEllipse(1, 1, 18, 18);
+    g.setColour(juce::Colours::white);
+    juce::Path mark;
+    if (success)
+    {
+        mark.startNewSubPath(5.5f, 10.5f);
+        mark.lineTo(8.5f, 13.5f);
+        mark.lineTo(14.5f, 6.5f);
+    }
+    else
+    {
+        mark.startNewSubPath(6.5f, 6.5f);
+        mark.lineTo(13.5f, 13.5f);
+        mark.startNewSubPath(13.5f, 6.5f);
+        mark.lineTo(6.5f, 13.5f);
+    }
+    g.strokePath(mark, juce::PathStrokeType(2.2f));
+    return image;
+}
+
 } // namespace
 
 std::vector<AppArt::Picture> AppArt::drawAll(juce::Typeface::Ptr typeface)
@@ -213,6 +265,10 @@ std::vector<AppArt::Picture> AppArt::drawAll(juce::Typeface::Ptr typeface)
     pictures.push_back({"tray-icon.png", drawAppIcon(32)});
     pictures.push_back({"portrait.png", drawPortrait(true)});
     pictures.push_back({"portrait_grey.png", drawPortrait(false)});
+    pictures.push_back({"down-sound-icon.png", drawDownloadKind(juce::Colour(0xff39c0d0), true)});
+    pictures.push_back({"down-effect-icon.png", drawDownloadKind(juce::Colour(0xff8c72f0), false)});
+    pictures.push_back({"success-icon.png", drawDownloadState(true)});
+    pictures.push_back({"fail-icon.png", drawDownloadState(false)});
     pictures.push_back({"save-record-icon.png", drawSaveRecordIcon()});
     return pictures;
 }

@@ -8,7 +8,7 @@ namespace sonaro
 {
 
 /** The program's own pictures, drawn in code: the left strip's ten button pictures,
-    the window and tray icons and the two portrait pictures, under the file names the
+    the window and tray icons, the two portrait pictures and the download box's four, under the file names the
     program reads from its "images" folder. */
 class AppArt
 {

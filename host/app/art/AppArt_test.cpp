@@ -48,6 +48,10 @@ TEST(AppArt, DrawsEveryPictureTheProgramReadsAtItsSize)
         {"tray-icon.png", {32, 32}},
         {"portrait.png", {50, 50}},
         {"portrait_grey.png", {50, 50}},
+        {"down-sound-icon.png", {20, 50}},
+        {"down-effect-icon.png", {20, 50}},
+        {"success-icon.png", {20, 20}},
+        {"fail-icon.png", {20, 20}},
         {"save-record-icon.png", {40, 40}},
     };
     std::map<juce::String, std::pair<int, int>> drawn;
@@ -84,5 +88,5 @@ TEST(AppArt, WritesReadablePngFiles)
     ASSERT_TRUE(sonaro::AppArt::writeAll(folder, sonaro::CjkTypeface::load()));
     const auto icon = juce::ImageFileFormat::loadFrom(folder.getChildFile("win-icon.png"));
     EXPECT_EQ(icon.getWidth(), 64);
-    EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles, "*.png"), 15);
+    EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles, "*.png"), 19);
 }

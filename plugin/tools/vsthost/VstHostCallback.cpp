@@ -66,6 +66,8 @@ VstIntPtr VstHostCallback::handle(AEffect* effect, VstInt32 opcode, VstInt32 ind
         ++automations;
         lastAutomatedIndex = index;
         lastAutomatedValue = opt;
+        if (onAutomate)
+            onAutomate(index, opt);
         return 0;
     case audioMasterPinConnected:
     {
@@ -115,9 +117,12 @@ VstIntPtr VstHostCallback::handle(AEffect* effect, VstInt32 opcode, VstInt32 ind
     case audioMasterGetLanguage:
         return kVstLangEnglish;
     case audioMasterIOChanged:
-    case audioMasterUpdateDisplay:
     case audioMasterBeginEdit:
     case audioMasterEndEdit:
+        if (onEdit)
+            onEdit(index, opcode == audioMasterBeginEdit ? 1 : -1);
+        return 1;
+    case audioMasterUpdateDisplay:
         return 1;
     default:
         return 0;

@@ -2,6 +2,8 @@
 
 #include "platform/vst2/pluginterfaces/vst2.x/aeffectx.h"
 
+#include <functional>
+
 namespace Tessera
 {
 
@@ -46,6 +48,9 @@ public:
     int automations = 0;     // audioMasterAutomate calls seen
     int lastAutomatedIndex = -1;
     float lastAutomatedValue = 0.0f;
+    /** Told of every automation request, edit begin (+1) and end (-1) when set. */
+    std::function<void(int index, float value)> onAutomate;
+    std::function<void(int index, int edge)> onEdit;
 
 private:
     double samplePosition = 0.0;

@@ -54,6 +54,14 @@ struct VstEvents
     VstEvent* events[2]; // numEvents entries in practice
 };
 
+/** The numEvents entries of a list. A host's list runs past the two entries the record
+    declares, so they are reached through a pointer to the first one, never by indexing the
+    declared array (which the sanitizers rightly refuse beyond its second entry). */
+inline VstEvent* const* vstEventEntries(const VstEvents& list)
+{
+    return &list.events[0];
+}
+
 /** A short MIDI message. */
 struct VstMidiEvent
 {
