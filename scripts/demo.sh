@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and starts the host program from its demo program folder,
 # build/demo/. With a display it opens there; without one it runs on a private Xvfb,
-# saves screenshots of the main window and of its sound pad and prints their paths. Then it
+# saves screenshots of the main window, its sound pad and its recording studio (a take
+# of a private sound server's tone) and prints their paths. Then it
 # shows the effect plug-in's preference registry on a demo store in build/demo/ (the
 # user's own store is not touched).
 set -euo pipefail
@@ -46,6 +47,19 @@ else
     make_workspace
     start_xvfb || { echo "Xvfb did not start" >&2; exit 1; }
     echo "== no display: $title runs on a private Xvfb ($DISPLAY)"
+
+    # The recording studio records the default input: here a private sound server's
+    # 440 Hz tone played with a short latency into a null sink whose monitor is the
+    # default source (as in scripts/e2e/studio.sh); its output goes to another null sink.
+    if start_pulse; then
+        add_null_sink demo_out >/dev/null && pactl set-default-sink demo_out
+        if add_null_sink demo_mic >/dev/null; then
+            sox -n -r 48000 -c 2 -b 16 -t raw - synth 600 sine 440 gain -6 2>/dev/null |
+                pacat --latency-msec=20 -d demo_mic --rate=48000 --channels=2 --format=s16le --raw &
+            pids+=($!)
+            pactl set-default-source demo_mic.monitor
+        fi
+    fi
 
     "$program" &
     app=$!
@@ -99,10 +113,22 @@ else
         echo "Resonaut's window in the rack: $PWD/build/demo/screenshot-resonaut.png"
     fi
 
+    # The recording studio: the third button of the left strip; two seconds in slot 1
+    # (its record button at the page's top left) show their waveform.
+    xdotool mousemove --window "$wid" 50 175 click 1
+    sleep 0.5
+    xdotool mousemove --window "$wid" 120 20 click 1
+    sleep 2
+    xdotool mousemove --window "$wid" 120 20 click 1
+    sleep 1
+    studio="$PWD/build/demo/screenshot-studio.png"
+    import -window "$wid" "$studio"
+    echo "recording studio: $studio (take: build/demo/wav/rec1.flac)"
+
     # The same quit as the tray menu's "退出".
     kill -TERM "$app"
     wait "$app" || echo "the program ended with code $?" >&2
-    pids=("${pids[@]:0:1}")
+    unset 'pids[-1]' # the program has ended
 fi
 
 # The download box with real downloads from the service: a sound pack and an item

@@ -31,6 +31,11 @@ test_pkgs+=(pulseaudio pulseaudio-utils)
 host_pkgs+=(dpf-plugins-vst)
 # zenity: the plug-in editor's message box and file dialogs at run time.
 display_pkgs=(zenity xvfb xdotool x11-utils x11-apps imagemagick wmdocker)
+# The recording studio: its devices reach the sound server through ALSA's pulse
+# plug-in; its save dialog is zenity's (JUCE's native dialog on Linux, above); its
+# end-to-end test checks the take's type with file.
+host_pkgs+=(libasound2-plugins)
+test_pkgs+=(file)
 
 case "${1:-build}" in
     build) wanted=("${build_pkgs[@]}" "${host_pkgs[@]}") ;;

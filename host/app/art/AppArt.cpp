@@ -164,6 +164,22 @@ juce::Image drawPortrait(bool coloured)
     return image;
 }
 
+// Recording studio: the save button of a slot.
+juce::Image drawSaveRecordIcon()
+{
+    // 40 x 40: a floppy disk in the studio's grey-blue, drawn to the button's size.
+    juce::Image image(juce::Image::ARGB, 40, 40, true);
+    juce::Graphics g(image);
+    g.setColour(juce::Colour(0xff4a7fb0));
+    g.fillRoundedRectangle(8, 8, 24, 24, 3);
+    g.setColour(juce::Colour(0xffe8eef4));
+    g.fillRect(13.0f, 8.0f, 12.0f, 8.0f);
+    g.fillRoundedRectangle(12, 20, 16, 10, 1.5f);
+    g.setColour(juce::Colour(0xff4a7fb0));
+    g.fillRect(21.0f, 9.5f, 2.5f, 5.0f);
+    return image;
+}
+
 // The download box's pictures: a 20 x 50 strip per kind, 20 x 20 state marks.
 juce::Image drawDownloadKind(juce::Colour accent, bool sound)
 {
@@ -253,6 +269,7 @@ std::vector<AppArt::Picture> AppArt::drawAll(juce::Typeface::Ptr typeface)
     pictures.push_back({"down-effect-icon.png", drawDownloadKind(juce::Colour(0xff8c72f0), false)});
     pictures.push_back({"success-icon.png", drawDownloadState(true)});
     pictures.push_back({"fail-icon.png", drawDownloadState(false)});
+    pictures.push_back({"save-record-icon.png", drawSaveRecordIcon()});
     return pictures;
 }
 

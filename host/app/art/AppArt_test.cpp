@@ -52,6 +52,7 @@ TEST(AppArt, DrawsEveryPictureTheProgramReadsAtItsSize)
         {"down-effect-icon.png", {20, 50}},
         {"success-icon.png", {20, 20}},
         {"fail-icon.png", {20, 20}},
+        {"save-record-icon.png", {40, 40}},
     };
     std::map<juce::String, std::pair<int, int>> drawn;
     for (const auto& picture : sonaro::AppArt::drawAll(sonaro::CjkTypeface::load()))
@@ -87,5 +88,5 @@ TEST(AppArt, WritesReadablePngFiles)
     ASSERT_TRUE(sonaro::AppArt::writeAll(folder, sonaro::CjkTypeface::load()));
     const auto icon = juce::ImageFileFormat::loadFrom(folder.getChildFile("win-icon.png"));
     EXPECT_EQ(icon.getWidth(), 64);
-    EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles, "*.png"), 18);
+    EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles, "*.png"), 19);
 }
