@@ -70,7 +70,10 @@ MainHostWindow::MainHostWindow(const RackFolders& folders, juce::ApplicationProp
         if (auto xml = settings->getXmlValue("pluginList"))
             knownPluginList.recreateFromXml(*xml);
         sortMethod = juce::KnownPluginList::SortMethod(settings->getIntValue("pluginSortMethod", 3));
-        restoreWindowStateFromString(settings->getValue("mainWindowPos"));
+        // JUCE places a restored window on a display: without one there is nothing to
+        // restore onto (and JUCE would dereference the missing display).
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
+            restoreWindowStateFromString(settings->getValue("mainWindowPos"));
     }
     for (const auto& type : internalTypes.getAllTypes())
         knownPluginList.addType(type);
