@@ -98,6 +98,18 @@ else
         echo "account menu: $account"
     fi
 
+    # The recording studio: the third button of the left strip; two seconds in slot 1
+    # (its record button at the page's top left) show their waveform.
+    xdotool mousemove --window "$wid" 50 175 click 1
+    sleep 0.5
+    xdotool mousemove --window "$wid" 120 20 click 1
+    sleep 2
+    xdotool mousemove --window "$wid" 120 20 click 1
+    sleep 1
+    studio="$PWD/build/demo/screenshot-studio.png"
+    import -window "$wid" "$studio"
+    echo "recording studio: $studio (take: build/demo/wav/rec1.flac)"
+
     # The effect rack (the first page, shown at start): its effects, plug-ins and the
     # graph of effect/default.efx; a double click on Resonaut's box opens its editor.
     xdotool mousemove --window "$wid" 50 75 click 1
@@ -112,18 +124,6 @@ else
         import -window "$pw" "$PWD/build/demo/screenshot-resonaut.png"
         echo "Resonaut's window in the rack: $PWD/build/demo/screenshot-resonaut.png"
     fi
-
-    # The recording studio: the third button of the left strip; two seconds in slot 1
-    # (its record button at the page's top left) show their waveform.
-    xdotool mousemove --window "$wid" 50 175 click 1
-    sleep 0.5
-    xdotool mousemove --window "$wid" 120 20 click 1
-    sleep 2
-    xdotool mousemove --window "$wid" 120 20 click 1
-    sleep 1
-    studio="$PWD/build/demo/screenshot-studio.png"
-    import -window "$wid" "$studio"
-    echo "recording studio: $studio (take: build/demo/wav/rec1.flac)"
 
     # The same quit as the tray menu's "退出".
     kill -TERM "$app"
