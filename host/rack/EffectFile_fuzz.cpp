@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace
 {
@@ -19,10 +20,15 @@ struct Rack
         formats.addFormat(new sonaro::InternalPluginFormat());
         graph = std::make_unique<sonaro::FilterGraph>(formats, file.getParentDirectory());
     }
+    // JUCE's GUI set-up connects to ":0.0" without DISPLAY, which may be another test's
+    // private server: a name no server has keeps the fuzzer off every display. Set
+    // before the set-up below, members being made in order.
+    bool offDisplays = std::getenv("DISPLAY") != nullptr
+                       || ::setenv("DISPLAY", ":sonaro-fuzzer-has-no-display", 1) == 0;
     juce::ScopedJuceInitialiser_GUI juce;
     juce::AudioPluginFormatManager formats;
     juce::File file = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                          .getChildFile("sonaro-fuzz-effect-" + juce::String(juce::getpid()) + ".efx");
+                          .getNonexistentChildFile("sonaro-fuzz-effect", ".efx");
     std::unique_ptr<sonaro::FilterGraph> graph;
 };
 } // namespace
