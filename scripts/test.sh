@@ -35,7 +35,11 @@ cmake -S . -B build/sanitize "${gen[@]}" "${clang_build[@]}" -DCMAKE_BUILD_TYPE=
     -DSONARO_FUZZ=ON -DSONARO_FUZZ_SECONDS="${FUZZ_SECONDS:-20}" >/dev/null
 cmake --build build/sanitize --parallel "$(nproc)"
 phase "tests under ASan/UBSan and fuzz targets (build/sanitize/)"
-ctest --test-dir build/sanitize --output-on-failure --parallel "$(nproc)" -E '^e2e\.' || status=1
+# LeakSanitizer reads third-party suppressions from scripts/lsan.supp. Resonaut's
+# drawing libraries (cairo, and fontconfig under it) are kept loaded, so that leaks of
+# theirs after a host unloads the plug-in keep their library's name and match there.
+LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp ${LSAN_OPTIONS:-}" LD_PRELOAD=libcairo.so.2 \
+    ctest --test-dir build/sanitize --output-on-failure --parallel "$(nproc)" -E '^e2e\.' || status=1
 
 phase "build under ThreadSanitizer (build/tsan/)"
 cmake -S . -B build/tsan "${gen[@]}" "${clang_build[@]}" -DCMAKE_BUILD_TYPE= \
