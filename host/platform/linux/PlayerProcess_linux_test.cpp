@@ -150,9 +150,15 @@ TEST_F(PlayerProcessTest, ProgramInheritsOnlyItsStandardDescriptors)
     const int leaky = ::open("/dev/null", O_RDONLY);
     ASSERT_GE(leaky, 0);
     PlayerProcess player;
-    // posix_spawn returns once the program is executing, so its table is final.
     ASSERT_TRUE(player.start("/bin/sleep", {"30"}));
-    const auto fds = fs::path("/proc") / std::to_string(player.processId()) / "fd";
+    // The table is final once the program is executing. glibc's posix_spawn returns only
+    // then, but a sanitizer's stand-in for it may return after the fork: wait for sleep.
+    const auto proc = fs::path("/proc") / std::to_string(player.processId());
+    std::error_code error;
+    for (int i = 0; i < 500 && fs::read_symlink(proc / "exe", error).filename() != "sleep"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(fs::read_symlink(proc / "exe", error).filename(), "sleep");
+    const auto fds = proc / "fd";
     std::set<std::string> seen;
     for (const auto& entry : fs::directory_iterator(fds))
         seen.insert(entry.path().filename().string());
