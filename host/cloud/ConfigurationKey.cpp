@@ -1,5 +1,7 @@
 #include "cloud/ConfigurationKey.h"
 
+#include "settings/KeyBytes.h"
+
 #ifndef SONARO_SERVICE_CONFIG_KEY
 #error "SONARO_SERVICE_CONFIG_KEY is a setting of the build (host/cloud/CMakeLists.txt)"
 #endif
@@ -7,34 +9,9 @@
 namespace sonaro
 {
 
-namespace
-{
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-} // namespace
-
 std::optional<ConfigurationKey::Bytes> ConfigurationKey::fromHex(std::string_view hex)
 {
-    Bytes key{};
-    if (hex.size() != key.size() * 2)
-        return std::nullopt;
-    for (std::size_t i = 0; i < key.size(); ++i)
-    {
-        const int high = hexDigit(hex[2 * i]);
-        const int low = hexDigit(hex[2 * i + 1]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        key[i] = std::uint8_t(high * 16 + low);
-    }
-    return key;
+    return keyBytesFromHex(hex);
 }
 
 ConfigurationKey::Bytes ConfigurationKey::build()

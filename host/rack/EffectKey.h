@@ -1,7 +1,7 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
+#include "settings/KeyBytes.h"
+
 #include <optional>
 #include <string_view>
 
@@ -14,7 +14,7 @@ namespace sonaro
 class EffectKey
 {
 public:
-    using Bytes = std::array<std::uint8_t, 12>;
+    using Bytes = KeyBytes;
 
     /** The key this program was built with. */
     static Bytes build();
