@@ -98,6 +98,11 @@ function(sonaro_fuzzer name)
     if(IS_DIRECTORY "${ARG_SEEDS}")
         set(seeds "${ARG_SEEDS}")
     endif()
+    # Inputs that once made the target fail are replayed first on every run.
+    set(findings "${CMAKE_CURRENT_SOURCE_DIR}/fuzz-findings/${name}")
+    if(IS_DIRECTORY "${findings}")
+        list(APPEND seeds "${findings}")
+    endif()
     add_test(NAME fuzz.${name}
              COMMAND ${name} -max_total_time=${SONARO_FUZZ_SECONDS} -timeout=10
                      -rss_limit_mb=2048 -print_final_stats=1 ${ARG_OPTIONS} "${corpus}" ${seeds})

@@ -83,11 +83,8 @@ void appendValue(std::string& out, const RegistryValue& v)
     }
 }
 
-void appendKey(std::string& out, const std::string& path, const RegistryKey& key)
+void appendValues(std::string& out, const RegistryKey& key)
 {
-    out += "\n[";
-    out += path;
-    out += "]\n";
     for (const auto& [name, value] : key.values())
     {
         appendQuoted(out, name);
@@ -95,6 +92,14 @@ void appendKey(std::string& out, const std::string& path, const RegistryKey& key
         appendValue(out, value);
         out += '\n';
     }
+}
+
+void appendKey(std::string& out, const std::string& path, const RegistryKey& key)
+{
+    out += "\n[";
+    out += path;
+    out += "]\n";
+    appendValues(out, key);
     for (const auto& [name, child] : key.subkeys())
         appendKey(out, path + "\\" + name, *child);
 }
@@ -327,6 +332,15 @@ std::string RegistryHive::toText() const
 {
     std::string out(header);
     out += '\n';
+    // Values set on the top key itself get its section; a hive without any
+    // keeps the layout it always had.
+    if (!top.values().empty())
+    {
+        out += "\n[";
+        out += rootName;
+        out += "]\n";
+        appendValues(out, top);
+    }
     for (const auto& [name, child] : top.subkeys())
         appendKey(out, std::string(rootName) + "\\" + name, *child);
     return out;

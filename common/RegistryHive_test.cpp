@@ -68,6 +68,19 @@ TEST(RegistryHive, TextFormIsTheRegistryEditorExport)
     EXPECT_EQ(*back, hive);
 }
 
+TEST(RegistryHive, ValuesOfTheTopKeyWriteBackUnderItsOwnSection)
+{
+    const auto hive = RegistryHive::fromText("Windows Registry Editor Version 5.00\n\n"
+                                             "[HKEY_CURRENT_USER]\n\"Version\"=dword:00000100\n"
+                                             "[HKEY_CURRENT_USER\\Software]\n\"a\"=\"b\"\n");
+    ASSERT_TRUE(hive);
+    ASSERT_NE(hive->find(""), nullptr);
+    EXPECT_EQ(hive->find("")->value("Version")->asDword(), 0x100u);
+    const auto back = RegistryHive::fromText(hive->toText());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, *hive);
+}
+
 TEST(RegistryHive, ReadsWrappedLinesCommentsAndOtherValueTypes)
 {
     const auto hive = RegistryHive::fromText("\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n"

@@ -1,6 +1,7 @@
 #include "cloud/CredentialCache.h"
 
 #include "cloud/ServiceConfigCipher.h"
+#include "settings/XmlText.h"
 
 #include <memory>
 
@@ -12,16 +13,6 @@ juce::String fromBase64(const juce::String& text)
     if (!juce::Base64::convertFromBase64(decoded, text))
         return {};
     return decoded.toUTF8();
-}
-
-/** The text up to the first zero byte, as UTF-8. */
-juce::String documentText(const void* data, std::size_t size)
-{
-    const auto* bytes = static_cast<const char*>(data);
-    std::size_t length = 0;
-    while (length < size && bytes[length] != 0)
-        ++length;
-    return juce::String::fromUTF8(bytes, static_cast<int>(length));
 }
 } // namespace
 
@@ -53,7 +44,7 @@ juce::String CredentialCache::document(const juce::String& userName, const juce:
 
 std::optional<CredentialCache::Credentials> CredentialCache::parse(const juce::String& document)
 {
-    const auto root = juce::parseXML(document);
+    const auto root = sonaro::parseXml(document);
     if (root == nullptr || root->getTagName() != "set")
         return std::nullopt;
     const auto* item = root->getFirstChildElement();
@@ -68,9 +59,9 @@ std::optional<juce::String> CredentialCache::open(const juce::MemoryBlock& store
 {
     const auto* bytes = static_cast<const std::uint8_t*>(stored.getData());
     if (const auto plain = protection.unprotect({bytes, bytes + stored.getSize()}))
-        return documentText(plain->data(), plain->size());
+        return sonaro::textFromBytes(plain->data(), plain->size());
     if (const auto plain = sonaro::ServiceConfigCipher::decrypt(stored, legacyKey))
-        return documentText(plain->getData(), plain->getSize());
+        return sonaro::textFromBytes(plain->getData(), plain->getSize());
     return std::nullopt;
 }
 

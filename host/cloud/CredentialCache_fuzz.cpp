@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the credential cache's reader: both stored forms
 // and the document parser must refuse or read them without harm.
 #include "cloud/CredentialCache.h"
+#include "settings/XmlText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const juce::MemoryBlock stored(data, size);
     if (const auto text = cache.open(stored))
         CredentialCache::parse(*text);
-    CredentialCache::parse(juce::String::fromUTF8(reinterpret_cast<const char*>(data),
-                                                  static_cast<int>(size)));
+    if (const auto text = sonaro::textFromBytes(data, size))
+        CredentialCache::parse(*text);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "cloud/DownRecord.h"
 
+#include "settings/XmlText.h"
+
 juce::String DownRecord::toBase64Text(const juce::String& text)
 {
     return juce::MemoryBlock(text.toRawUTF8(), text.getNumBytesAsUTF8()).toBase64Encoding();
@@ -35,7 +37,7 @@ juce::String DownRecord::text(const juce::Array<DownloadItem>& items)
 juce::Array<DownloadItem> DownRecord::parse(const juce::String& text)
 {
     juce::Array<DownloadItem> items;
-    const auto root = juce::parseXML(text);
+    const auto root = sonaro::parseXml(text);
     if (root == nullptr)
         return items;
     for (const auto* element : root->getChildIterator())
@@ -60,9 +62,8 @@ juce::Array<DownloadItem> DownRecord::parse(const juce::String& text)
 
 juce::Array<DownloadItem> DownRecord::read(const juce::File& file)
 {
-    if (!file.existsAsFile() || file.getSize() > maxFileBytes)
-        return {};
-    return parse(file.loadFileAsString());
+    const auto text = sonaro::readTextFile(file, maxFileBytes);
+    return text ? parse(*text) : juce::Array<DownloadItem>();
 }
 
 bool DownRecord::write(const juce::File& file, const juce::Array<DownloadItem>& items)

@@ -1,5 +1,7 @@
 #include "cloud/ServiceConfig.h"
 
+#include "settings/XmlText.h"
+
 namespace
 {
 std::u16string utf16(const juce::String& s)
@@ -51,7 +53,7 @@ void ServiceConfig::install(ServiceConfig config)
 
 std::optional<ServiceConfig> ServiceConfig::fromDocument(const juce::String& xmlText)
 {
-    const auto root = juce::XmlDocument::parse(xmlText);
+    const auto root = sonaro::parseXml(xmlText);
     if (root == nullptr)
         return std::nullopt;
     const auto* httpPath = root->getChildByName("HttpPath");

@@ -1,7 +1,14 @@
 #include "rack/ChildProcessScanner.h"
 
+#include "settings/XmlText.h"
+
 namespace sonaro
 {
+namespace
+{
+/** The descriptions of one plug-in file's plug-ins: far below this. */
+constexpr std::int64_t maxResultFileBytes = 16 * 1024 * 1024;
+} // namespace
 
 ChildProcessScanner::ChildProcessScanner(juce::File scannerExecutable, int limitMs)
     : executable(std::move(scannerExecutable)), timeLimitMs(limitMs)
@@ -32,8 +39,8 @@ bool ChildProcessScanner::findPluginTypesFor(juce::AudioPluginFormat& format,
         child.waitForProcessToFinish(20);
     }
 
-    const auto xml = juce::parseXMLIfTagMatches(resultFile.getFile(), "PLUGINS");
-    if (xml == nullptr)
+    const auto xml = readXmlFile(resultFile.getFile(), maxResultFileBytes);
+    if (xml == nullptr || !xml->hasTagName("PLUGINS"))
         return false;
     for (auto* e : xml->getChildIterator())
     {

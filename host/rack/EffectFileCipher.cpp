@@ -1,6 +1,7 @@
 #include "rack/EffectFileCipher.h"
 
 #include "rack/EffectKey.h"
+#include "settings/XmlText.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -38,11 +39,7 @@ std::optional<juce::String> EffectFileCipher::decrypt(const juce::MemoryBlock& f
     const int plainBytes = effectCipher().decrypt(plain.getData(), plain.getSize());
     if (plainBytes < 0)
         return std::nullopt;
-    const auto* text = static_cast<const char*>(plain.getData());
-    size_t length = 0;
-    while (length < size_t(plainBytes) && text[length] != 0)
-        ++length;
-    return juce::String::fromUTF8(text, int(length));
+    return textFromBytes(plain.getData(), size_t(plainBytes));
 }
 
 } // namespace sonaro

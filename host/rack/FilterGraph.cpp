@@ -4,6 +4,7 @@
 #include "rack/PluginPath.h"
 
 #include "rack/RackText.h"
+#include "settings/XmlText.h"
 
 namespace sonaro
 {
@@ -209,7 +210,7 @@ juce::Result FilterGraph::loadDocument(const juce::File& file)
     const auto text = EffectFileCipher::decrypt(bytes);
     if (!text)
         return juce::Result::fail("Read effect failed");
-    const auto xml = juce::parseXML(*text);
+    const auto xml = parseXml(*text);
     if (xml == nullptr || !xml->hasTagName("FILTERGRAPH"))
         return juce::Result::fail("Not a valid filter graph file");
 

@@ -1,7 +1,14 @@
 #include "rack/PluginFolderScan.h"
 
+#include "settings/XmlText.h"
+
 namespace sonaro
 {
+namespace
+{
+/** Far above a list of every plug-in a machine could hold. */
+constexpr std::int64_t maxListFileBytes = 64 * 1024 * 1024;
+} // namespace
 
 void PluginFolderScan::run(juce::KnownPluginList& list, juce::AudioPluginFormat& format, const Paths& paths)
 {
@@ -28,9 +35,8 @@ bool PluginFolderScan::readList(juce::KnownPluginList& list, const juce::File& l
     list.clearBlacklistedFiles();
     if (!listFile.existsAsFile())
         return false;
-    juce::XmlDocument document(listFile);
-    const auto xml = document.getDocumentElementIfTagMatches("KNOWNPLUGINS");
-    if (xml == nullptr || document.getLastParseError().isNotEmpty())
+    const auto xml = readXmlFile(listFile, maxListFileBytes);
+    if (xml == nullptr || !xml->hasTagName("KNOWNPLUGINS"))
         return false;
     list.recreateFromXml(*xml);
     list.sort(juce::KnownPluginList::sortByInfoUpdateTime, true);

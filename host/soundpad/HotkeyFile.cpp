@@ -1,5 +1,7 @@
 #include "soundpad/HotkeyFile.h"
 
+#include "settings/XmlText.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -12,12 +14,6 @@ namespace
 
 constexpr const char* header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<hotkey>\r\n";
 constexpr const char* footer = "</hotkey>";
-
-/** JUCE's XmlDocument parses nested elements recursively, one level per
-    '<'; a text with more of them could exhaust the stack. A file written by
-    the program has one per binding plus three, and there are far fewer keys
-    to bind than this. */
-constexpr int maxTagOpenings = 8192;
 
 /** The integer JUCE's String::getIntValue reads (white space skipped, an
     optional "-", decimal digits, wrapping at 32 bits), computed without its
@@ -34,34 +30,6 @@ int leadingInteger(const juce::String& text)
         value = value * 10u + static_cast<std::uint32_t>(c - '0');
 
     return static_cast<int>(negative ? 0u - value : value);
-}
-
-bool isSafeToParse(const juce::String& text)
-{
-    if (text.getNumBytesAsUTF8() > static_cast<size_t>(maxHotkeyFileBytes))
-        return false;
-    // JUCE expands entities declared in a DTD recursively and without
-    // limit, and may read a file a DTD names; the program writes none.
-    if (text.containsIgnoreCase("<!DOCTYPE"))
-        return false;
-    // JUCE's reader loops for ever on a processing instruction followed by
-    // text inside an element; the program writes only the leading XML
-    // declaration.
-    const int firstInstruction = text.indexOf("<?");
-    if (firstInstruction >= 0)
-    {
-        if (text.substring(0, firstInstruction).trim().isNotEmpty() ||
-            !text.substring(firstInstruction).startsWith("<?xml"))
-            return false;
-        const int declarationEnd = text.indexOf(firstInstruction, "?>");
-        if (declarationEnd < 0 || text.indexOf(declarationEnd + 2, "<?") >= 0)
-            return false;
-    }
-    int openings = 0;
-    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
-        if (*p == '<' && ++openings > maxTagOpenings)
-            return false;
-    return true;
 }
 
 } // namespace
@@ -142,11 +110,9 @@ HotkeyEntries parseHotkeyFile(const juce::String& text)
 
 std::optional<HotkeyEntries> parseHotkeyDocument(const juce::String& text)
 {
-    if (text.isEmpty() || !isSafeToParse(text))
+    if (text.getNumBytesAsUTF8() > static_cast<size_t>(maxHotkeyFileBytes))
         return std::nullopt;
-
-    juce::XmlDocument document(text);
-    const std::unique_ptr<juce::XmlElement> root = document.getDocumentElement();
+    const std::unique_ptr<juce::XmlElement> root = parseXml(text);
     if (root == nullptr)
         return std::nullopt;
 

@@ -2,6 +2,7 @@
 // HotkeyTable::load decodes a file, must parse without a crash, an endless
 // loop or a read outside a buffer; what is read must be written and read
 // back unchanged.
+#include "settings/XmlText.h"
 #include "soundpad/HotkeyFile.h"
 
 #include <cstddef>
@@ -12,8 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size > static_cast<std::size_t>(sonaro::maxHotkeyFileBytes))
         return 0;
-    const juce::String text = juce::String::createStringFromData(data, static_cast<int>(size));
-    const sonaro::HotkeyEntries entries = sonaro::parseHotkeyFile(text);
+    const auto decoded = sonaro::textFromBytes(data, size);
+    if (!decoded)
+        return 0;
+    const sonaro::HotkeyEntries entries = sonaro::parseHotkeyFile(*decoded);
 
     // Written bindings take more room than the shortest elements; the round
     // trip is checked well inside the reader's limits.

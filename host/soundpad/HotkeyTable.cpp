@@ -2,6 +2,7 @@
 
 #include "platform/DataPath.h"
 #include "platform/ProgramFolder.h"
+#include "settings/XmlText.h"
 
 #include <optional>
 #include <string>
@@ -103,20 +104,10 @@ bool HotkeyTable::load(const juce::File& file)
 {
     clear();
 
-    juce::FileInputStream in(file);
-    if (!in.openedOk() || in.getTotalLength() > maxHotkeyFileBytes)
+    const std::optional<juce::String> text = readTextFile(file, maxHotkeyFileBytes);
+    if (!text)
         return false;
-    // Read one byte past the limit so that a file grown since the size
-    // check is refused too.
-    juce::MemoryBlock bytes;
-    in.readIntoMemoryBlock(bytes, maxHotkeyFileBytes + 1);
-    if (bytes.getSize() == 0 || bytes.getSize() > static_cast<size_t>(maxHotkeyFileBytes))
-        return false;
-
-    // Decodes UTF-8 (a byte-order mark is skipped) and UTF-16 with its mark.
-    const juce::String text =
-        juce::String::createStringFromData(bytes.getData(), static_cast<int>(bytes.getSize()));
-    const std::optional<HotkeyEntries> parsed = parseHotkeyDocument(text);
+    const std::optional<HotkeyEntries> parsed = parseHotkeyDocument(*text);
     if (!parsed)
         return false;
 

@@ -115,11 +115,16 @@ private:
     std::int32_t at = 0, filled = 0;
 };
 
-/** `keyword "text"` at the parser's position, or a format error. */
-std::string keywordQuoted(std::optional<CommonStringParser> line, std::string_view keyword)
+/** `keyword "text"` at the parser's position, or a format error. What is
+    read must be writable again: a text holding a carriage return (a line end
+    cut in two) is refused, and so is one whose line would grow past the limit
+    once indented by `indent` spaces as the writer does. */
+std::string keywordQuoted(std::optional<CommonStringParser> line, std::string_view keyword,
+                          std::size_t indent = 0)
 {
     std::string text;
-    if (!line || !line->skipKeyword(keyword) || !line->readQuoted(text))
+    if (!line || !line->skipKeyword(keyword) || !line->readQuoted(text) || !writableText(text) ||
+        indent + keyword.size() + text.size() + 2 > QLRegistryTextForm::maxLineLength)
         throw Result::registryFormat;
     return text;
 }
@@ -163,8 +168,9 @@ void readTree(QLRegistry& registry, LineReader& lines)
         const auto open = lines.nextMeaningful();
         if (!open || !isLine(*open, "{") || depth == QLRegistry::maxDepth)
             throw Result::registryFormat;
-        const auto name = keywordQuoted(lines.nextMeaningful(), "NAME ");
-        const auto value = keywordQuoted(lines.nextMeaningful(), "VALUE ");
+        const auto indent = std::size_t(2 * (depth + 1));
+        const auto name = keywordQuoted(lines.nextMeaningful(), "NAME ", indent);
+        const auto value = keywordQuoted(lines.nextMeaningful(), "VALUE ", indent);
         const auto code = fourCC({type[0], type[1], type[2], type[3], 0});
         auto& key = registry.addLoadedKey(*current, code, name);
         if (failed(key.fromText(value)))

@@ -110,9 +110,25 @@ TEST_F(TextFormFixture, RefusesOtherVersionsAndMalformedFiles)
         "QLREGBASE \"01.00\"\r\n}\r\n",
         "QLREGBASE \"01.00\"\r\nVALUE \"1\"\r\n",
         "",
+        // a carriage return inside a name or a value could not be written back
+        "QLREGBASE \"01.00\"\r\nTYPE \"KDef\"\r\n{\r\nNAME \"a\rb\"\r\nVALUE \"\"\r\n}\r\n",
+        "QLREGBASE \"01.00\"\r\nTYPE \"KStr\"\r\n{\r\nNAME \"a\"\r\nVALUE \"x\ry\"\r\n}\r\n",
     };
     for (const char* text : bad)
         EXPECT_EQ(load(text), Result::registryFormat) << text;
+}
+
+TEST_F(TextFormFixture, ALineThatWouldOutgrowTheLimitOnceIndentedIsAFormatError)
+{
+    // Unindented the value line is 1022 characters; the writer puts two
+    // spaces before it at the first level (1024, the limit) and four at the
+    // second.
+    const std::string value(QLRegistryTextForm::maxLineLength - 10, 'a');
+    const std::string top = header + "TYPE \"KStr\"\r\n{\r\nNAME \"s\"\r\nVALUE \"" + value + "\"\r\n}\r\n";
+    EXPECT_EQ(load(top), Result::ok);
+    const std::string nested = header + "TYPE \"KDef\"\r\n{\r\nNAME \"k\"\r\nVALUE \"\"\r\n" +
+                               "TYPE \"KStr\"\r\n{\r\nNAME \"s\"\r\nVALUE \"" + value + "\"\r\n}\r\n}\r\n";
+    EXPECT_EQ(load(nested), Result::registryFormat);
 }
 
 TEST_F(TextFormFixture, AValueThatCannotBeReadStopsTheLoadAndKeepsWhatCameBefore)
