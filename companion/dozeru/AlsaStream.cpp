@@ -50,6 +50,12 @@ bool AlsaStream::read(float* frames, int count)
     return true;
 }
 
+void AlsaStream::discardBacklog()
+{
+    snd_pcm_drop(pcm);
+    snd_pcm_prepare(pcm);
+}
+
 bool AlsaStream::write(const float* frames, int count)
 {
     for (int done = 0; done < count;)

@@ -25,6 +25,8 @@ public:
     /** False when the card failed; the buffer then holds silence. */
     virtual bool read(float* frames, int count) = 0;
     virtual bool write(const float* frames, int count) = 0;
+    /** Drops what a recording holds that has not been read yet. */
+    virtual void discardBacklog() = 0;
 
     /** The card behind a listed filter: an ALSA device ("hw:<card>,<device>")
         directly, which works once the engine has taken the card from the

@@ -2,6 +2,7 @@
 
 #include "common/RegistryStore.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -12,6 +13,9 @@ namespace abi = sonaro::EngineDriverAbi;
 
 namespace
 {
+/** Buffers after which the recording's start-up backlog is dropped. */
+constexpr int startBuffers = 4;
+
 constexpr abi::Guid unknownId {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 void copyText(char* out, std::size_t size, const std::string& text)
@@ -196,9 +200,13 @@ void DozeruDriver::run()
     const auto n = std::size_t(frames);
     float* in[2] = {channels.data(), channels.data() + n};
     float* out[2] = {channels.data() + 2 * n, channels.data() + 3 * n};
-    while (running)
+    for (int pass = 0; running; pass = std::min(pass + 1, startBuffers + 1))
     {
-        // The recording card's pace is the driver's clock.
+        // The recording card's pace is the driver's clock. What it recorded while
+        // both cards started (the playback card's first buffers fill without
+        // waiting) would stay behind as latency for good: it is dropped once.
+        if (pass == startBuffers)
+            input->discardBacklog();
         input->read(interleavedIn.data(), frames);
         for (std::size_t i = 0; i < n; ++i)
         {

@@ -14,13 +14,13 @@ std::unique_ptr<CardStream> PulseStream::open(const std::string& name, Direction
 {
     const pa_sample_spec spec {PA_SAMPLE_FLOAT32LE, std::uint32_t(rate), 2};
     const auto bytes = std::uint32_t(bufferFrames) * 8;
+    const bool recording = direction == Direction::recording;
     pa_buffer_attr attr {};
     attr.maxlength = std::uint32_t(-1);
     attr.fragsize = bytes;
     attr.tlength = 2 * bytes;
     attr.prebuf = std::uint32_t(-1);
     attr.minreq = std::uint32_t(-1);
-    const bool recording = direction == Direction::recording;
     int code = 0;
     pa_simple* stream = pa_simple_new(nullptr, "DOZERU", recording ? PA_STREAM_RECORD : PA_STREAM_PLAYBACK,
                                       name.c_str(), recording ? "engine input" : "engine output", &spec, nullptr,
@@ -45,6 +45,12 @@ bool PulseStream::read(float* frames, int count)
         return true;
     std::fill_n(frames, std::size_t(count) * 2, 0.0f);
     return false;
+}
+
+void PulseStream::discardBacklog()
+{
+    int code = 0;
+    pa_simple_flush(stream, &code);
 }
 
 bool PulseStream::write(const float* frames, int count)

@@ -19,6 +19,7 @@ public:
 
     bool read(float* frames, int count) override;
     bool write(const float* frames, int count) override;
+    void discardBacklog() override;
 
 private:
     explicit PulseStream(pa_simple* s) : stream(s) {}

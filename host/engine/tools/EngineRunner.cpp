@@ -8,7 +8,7 @@
 // half without one.
 //
 //   sonaro_engine_run --source NAME --sink NAME [--seconds S] [--preset 1..4]
-//                     [--rate 48000|96000] [--effect FILE.efx]
+//                     [--rate 48000|96000] [--effect FILE.efx] [--report 0|1]
 //                     [--monitor 0|1] [--stereo-mix 0|1] [--vocal-cut 0|1] [--dodge 0|1]
 //                     [--music V] [--mic V] [--not-mix V] [--monitor-volume V] [--record V]
 
@@ -114,7 +114,18 @@ int main(int argc, char** argv)
                 device->getCurrentBufferSizeSamples());
     std::fflush(stdout);
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(number("--seconds") * 1000);
+    // With --report 1, the rings' fill once a second (bytes of 32-bit stereo at the engine rate).
+    for (int second = 0; second < number("--seconds"); ++second)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(1000);
+        if (number("--report") != 0)
+        {
+            std::printf("sonaro_engine_run: rings music %zu, listen-only %zu, virtual microphone %zu bytes\n",
+                        manager.link().musicRing().fill(), manager.link().listenOnlyRing().fill(),
+                        manager.link().micRing().fill());
+            std::fflush(stdout);
+        }
+    }
 
     manager.closeEngineDevice();
     if (rack != nullptr)
