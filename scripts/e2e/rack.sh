@@ -41,7 +41,7 @@ program_pid=$!
 pids+=("$program_pid")
 wid=""
 for _ in $(seq 300); do
-    wid="$(xdotool search --onlyvisible --pid "$program_pid" --name "^Sonaro" 2>/dev/null | head -n1 || true)"
+    wid="$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^Sonaro" 2>/dev/null | head -n1 || true)"
     [ -n "$wid" ] && break
     kill -0 "$program_pid" 2>/dev/null || fail "the program ended at start"
     sleep 0.1
@@ -54,7 +54,7 @@ for _ in $(seq 600); do [ -s "$list" ] && break; sleep 0.1; done
 [ -s "$list" ] || fail "no plug-in list after 60 s"
 sleep 1
 kill -0 "$program_pid" 2>/dev/null || fail "the program died during the scan"
-wid="$(xdotool search --onlyvisible --pid "$program_pid" --name "^Sonaro" 2>/dev/null | head -n1)"
+wid="$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^Sonaro" 2>/dev/null | head -n1)"
 
 shot() { import -window "$1" "$shots/$2"; echo "screenshot: $shots/$2"; }
 
@@ -94,13 +94,18 @@ plugin-window)
     xdotool mousemove --window "$wid" 680 402 click --repeat 2 --delay 80 1
     pw=""
     for _ in $(seq 100); do
-        pw="$(xdotool search --onlyvisible --pid "$program_pid" --name "Resonaut" 2>/dev/null | head -n1 || true)"
+        pw="$(xdotool search --all --onlyvisible --pid "$program_pid" --name "Resonaut" 2>/dev/null | head -n1 || true)"
         [ -n "$pw" ] && break
         sleep 0.1
     done
     [ -n "$pw" ] || fail "no Resonaut window after a double click on its box"
+    # The editor is a child window of the plug-in window, drawn by Resonaut.
+    xwininfo -children -id "$pw" | grep -q '"editor"' || fail "Resonaut's editor is not in its window"
     sleep 1
     shot "$pw" rack-plugin-window.png
+    # A drawn panel has hundreds of colours; an undrawn window is one flat colour.
+    colours="$(identify -format %k "$shots/rack-plugin-window.png")"
+    [ "$colours" -gt 200 ] || fail "Resonaut's window shows $colours colours: its editor is not drawn"
     ;;
 *)
     fail "unknown scenario"
