@@ -68,8 +68,9 @@ std::uint32_t DozeruDriver::release()
 bool DozeruDriver::init(void*)
 {
     Tessera::Platform::RegistryHive hive;
+    using Status = Tessera::Platform::RegistryStore::Status;
     const auto status = Tessera::Platform::RegistryStore::forCurrentUser().read(hive);
-    if (status != Tessera::Platform::RegistryStore::Status::ok)
+    if (status != Status::ok && status != Status::missing) // a missing store holds no configuration
     {
         error = "the registry store cannot be read";
         return false;

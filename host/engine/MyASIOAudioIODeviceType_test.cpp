@@ -82,4 +82,19 @@ TEST(MyASIOAudioIODeviceType, MissingOrWrongLibraryFailsTheOpenWithItsReason)
         folder.deleteRecursively();
     }
 }
+// The engine driver of this build, in a program folder, with a registry store
+// that holds no configuration (the test environment's config folder is empty).
+TEST(MyASIOAudioIODeviceType, EngineDriverWithoutConfigurationRefusesToOpen)
+{
+    const auto folder = folderWith(juce::File(SONARO_ENGINE_DRIVER));
+    MyASIOAudioIODeviceType type(folder, MyASIOAudioIODeviceType::buildClassId());
+    type.scanForDevices();
+    ASSERT_EQ(type.getDeviceNames(), juce::StringArray("Sonaro DOZERU"));
+    std::unique_ptr<juce::AudioIODevice> device(type.createDevice("Sonaro DOZERU", {}));
+    ASSERT_NE(device, nullptr);
+    const auto error = device->open(3, 3, 48000.0, 240);
+    EXPECT_TRUE(error.contains("no configuration")) << error;
+    EXPECT_FALSE(device->isOpen());
+    folder.deleteRecursively();
+}
 } // namespace
