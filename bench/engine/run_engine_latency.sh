@@ -7,11 +7,15 @@
 # Each path is measured against the clicks themselves: one two-channel recording per
 # path holds the microphone's feed on the left and the path's output on the right,
 # both brought to it by equal module-loopback streams, so their delay cancels out.
-#   bench/engine/run_engine_latency.sh <snvad_srv> <sonaro_engine_run> [loopback ms, default 10]
+# Several runs per preset (the median counts): on a busy machine a run now and then
+# lags by tens of milliseconds.
+#   bench/engine/run_engine_latency.sh <snvad_srv> <sonaro_engine_run> [loopback ms, default 10] [runs, default 3]
 set -euo pipefail
 snvad="$1"
 runner="$2"
 baseline_ms="${3:-10}"
+runs="${4:-3}"
+recorders=()
 source "$(dirname "$0")/../../scripts/e2e/workspace.sh"
 make_workspace
 start_pulse || { echo "the private PulseAudio did not start" >&2; exit 1; }
@@ -73,42 +77,57 @@ print("%.1f %d" % (statistics.median(d), len(d)) if d else "nan 0")
 PY
 }
 
+# One engine start per run; each run measures both paths and the baseline.
 for preset in 1 3; do
+  for run in $(seq "$runs"); do
+    log="$work/engine$preset.$run.log"
     "$runner" --source bench_mic --sink bench_phones --seconds 12 --preset "$preset" \
-        --monitor 1 --stereo-mix 0 >"$work/engine$preset.log" 2>&1 &
+        --monitor 1 --stereo-mix 0 >"$log" 2>&1 &
     engine=$!
     pids+=($engine)
-    for _ in $(seq 50); do grep -q "engine device\|did not open" "$work/engine$preset.log" && break; sleep 0.1; done
-    grep -q "link open" "$work/engine$preset.log" || { cat "$work/engine$preset.log" >&2; exit 1; }
-    buffer=$(sed -n 's/.*Hz, \([0-9]*\) samples.*/\1/p' "$work/engine$preset.log")
+    for _ in $(seq 50); do grep -qs "engine device\|did not open" "$log" && break; sleep 0.1; done
+    grep -q "link open" "$log" || { cat "$log" >&2; exit 1; }
+    buffer=$(sed -n 's/.*Hz, \([0-9]*\) samples.*/\1/p' "$log")
     sleep 3 # the loopbacks settle on their latency
-    parecord --latency-msec=20 -d bench_meas_engine.monitor --rate=48000 --channels=2 --format=s16le \
-        --file-format=wav "$work/engine$preset.wav" &
-    r1=$!
-    parecord --latency-msec=20 -d bench_meas_loop.monitor --rate=48000 --channels=2 --format=s16le \
-        --file-format=wav "$work/loop$preset.wav" &
-    r2=$!
-    parecord --latency-msec=20 -d bench_meas_phones.monitor --rate=48000 --channels=2 --format=s16le \
-        --file-format=wav "$work/phones$preset.wav" &
-    r3=$!
+    for path in engine loop phones; do
+        parecord --latency-msec=20 -d "bench_meas_$path.monitor" --rate=48000 --channels=2 --format=s16le \
+            --file-format=wav "$work/$path.wav" &
+        recorders+=($!)
+    done
     sleep 0.5
     paplay -d bench_feed "$work/click.wav"
     sleep 0.8
-    kill -INT $r1 $r2 $r3; wait $r1 $r2 $r3 2>/dev/null || true
+    kill -INT "${recorders[@]}"; wait "${recorders[@]}" 2>/dev/null || true
+    recorders=()
     kill $engine 2>/dev/null; wait $engine 2>/dev/null || true
-    read -r engine_ms engine_n < <(delays "$work/engine$preset.wav")
-    read -r loop_ms loop_n < <(delays "$work/loop$preset.wav")
-    read -r phones_ms phones_n < <(delays "$work/phones$preset.wav")
-    echo "preset $preset: engine to the headphones $phones_ms ms ($phones_n clicks)"
-    python3 - "$preset" "$buffer" "$engine_ms" "$engine_n" "$loop_ms" "$loop_n" "$baseline_ms" <<'PY'
-import sys
-preset, buffer, e, en, l, ln, base = sys.argv[1:]
-buffer_ms = int(buffer) / 48.0
-added = float(e) - float(l)
-target = buffer_ms + 10
-print(f"preset {preset} ({buffer} samples, {buffer_ms:.1f} ms): engine to the virtual microphone {e} ms "
-      f"({en} clicks), module-loopback latency_msec={base} {l} ms ({ln} clicks); added {added:.1f} ms, "
-      f"target <= {target:.1f} ms: {'met' if added <= target else 'NOT met'}; ratio {float(e) / float(l):.2f}")
-PY
+    for path in engine loop phones; do
+        read -r ms clicks < <(delays "$work/$path.wav")
+        echo "$preset $buffer $run $path $ms $clicks" >>"$work/results"
+    done
+  done
 done
 
+python3 - "$work/results" "$baseline_ms" <<'PY'
+import statistics, sys
+rows = [line.split() for line in open(sys.argv[1])]
+for preset in sorted({r[0] for r in rows}):
+    mine = [r for r in rows if r[0] == preset]
+    buffer = int(mine[0][1])
+    def path(name):
+        return [float(r[4]) for r in mine if r[3] == name and r[4] != "nan"]
+    engine, loop, phones = path("engine"), path("loop"), path("phones")
+    if not engine or not loop:
+        print(f"preset {preset}: no clicks came through")
+        continue
+    e, l = statistics.median(engine), statistics.median(loop)
+    buffer_ms = buffer / 48.0
+    target = buffer_ms + 10
+    added = e - l
+    fmt = lambda v: " ".join(f"{x:.1f}" for x in v)
+    print(f"preset {preset} ({buffer} samples, {buffer_ms:.1f} ms), median of {len(engine)} runs:")
+    print(f"  engine to the virtual microphone (parecord) {e:.1f} ms  [{fmt(engine)}]")
+    print(f"  module-loopback latency_msec={sys.argv[2]}        {l:.1f} ms  [{fmt(loop)}]")
+    print(f"  engine to the headphones                    {statistics.median(phones) if phones else float('nan'):.1f} ms  [{fmt(phones)}]")
+    print(f"  added {added:.1f} ms (ratio {e / l:.2f}); target one buffer + 10 ms = {target:.1f} ms: "
+          f"{'met' if added <= target else 'NOT met'}")
+PY
