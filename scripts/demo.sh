@@ -212,9 +212,10 @@ snvad=build/companion/snvad/snvad_srv
 engine=build/host/engine/sonaro_engine_run
 if [ -x "$snvad" ] && [ -x "$engine" ]; then
     echo
-    echo "== the voice engine: a 440 Hz tone as the microphone, through the engine (a gain"
-    echo "   for the effect rack) to snvad_srv's virtual microphone; music (1 kHz) played into"
-    echo "   \"Sonaro虚拟设备\" and listen-only audio (2 kHz) into \"只听不混音设备\", stereo mix off"
-    echo "   then on; levels in dBFS as parecord records them"
-    bash scripts/e2e/engine.sh "$snvad" "$engine"
+    echo "== the voice engine: a 440 Hz tone as the microphone, through the engine device \"SAO\""
+    echo "   (the driver DOZERU, build/demo/rirUdizo.so, on the cards its configuration marks)"
+    echo "   and the demo's effect (Resonaut) to snvad_srv's virtual microphone; music (1 kHz)"
+    echo "   played into \"Sonaro虚拟设备\" and listen-only audio (2 kHz) into \"只听不混音设备\","
+    echo "   stereo mix off then on; levels in dBFS as parecord records them"
+    bash scripts/e2e/engine.sh "$snvad" "$engine" "$PWD/build/demo/effect/default.efx"
 fi
