@@ -2,6 +2,8 @@
 
 #include "settings/MyMessage.h"
 
+#include <juce_gui_extra/juce_gui_extra.h>
+
 namespace sonaro
 {
 
@@ -43,7 +45,17 @@ void EngineToggle::paintButton(juce::Graphics& g, bool highlighted, bool)
 
 void EngineToggle::clicked()
 {
-    hostPanel.postMessage(new MyMessage(on ? 26 : 25));
+    setOn(!on);
+    hostPanel.postMessage(new MyMessage(on ? 25 : 26));
+    if (auto* parent = getParentComponent())
+    {
+        auto* bubble = new juce::BubbleMessageComponent();
+        parent->addChildComponent(bubble);
+        juce::AttributedString text;
+        text.append(juce::String::fromUTF8(on ? "正在打开音效引擎..." : "正在关闭音效引擎..."), juce::Font(14.0f),
+                    juce::Colours::white);
+        bubble->showAt(this, text, 1000, true, true);
+    }
 }
 
 } // namespace sonaro

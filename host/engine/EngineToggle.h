@@ -7,9 +7,9 @@ namespace sonaro
 
 /** The engine's switch: "engine-switch-on.png" or "engine-switch-off.png"
     from the images folder and the caption "音效引擎开关" beside it. A click
-    does not flip it: it asks the host panel to start (message 25) or to stop
-    (26) the engine, and the host panel sets it once the engine thread has
-    answered. */
+    flips it, asks the host panel to start (message 25) or to stop (26) the
+    engine and shows what happens in a bubble for a second; the host panel
+    sets it to what the engine thread answers. */
 class EngineToggle : public juce::Button
 {
 public:

@@ -140,18 +140,21 @@ TEST_F(EnginePageTest, ASwitchSetsTheEngineAndIsWrittenAtEachClick)
     }
 }
 
-TEST_F(EnginePageTest, TheEngineSwitchAsksTheHostPanelAndWaitsForItsAnswer)
+TEST_F(EnginePageTest, TheEngineSwitchFlipsAndAsksTheHostPanel)
 {
     build();
     panel->engineToggle.triggerClick();
     sonaro::test::dispatchPendingMessages();
     EXPECT_EQ(hostPanel.codes, std::vector<int>{25});
-    EXPECT_FALSE(panel->engineToggle.isOn()) << "on only once the engine runs";
+    EXPECT_TRUE(panel->engineToggle.isOn());
 
-    panel->engineToggle.setOn(true);
+    // The engine did not start: the host panel sets it back off.
+    panel->engineToggle.setOn(false);
+    panel->engineToggle.triggerClick();
     panel->engineToggle.triggerClick();
     sonaro::test::dispatchPendingMessages();
-    EXPECT_EQ(hostPanel.codes, (std::vector<int>{25, 26}));
+    EXPECT_EQ(hostPanel.codes, (std::vector<int>{25, 25, 26}));
+    EXPECT_FALSE(panel->engineToggle.isOn());
 }
 
 TEST_F(EnginePageTest, TheRacksEffectNameIsShown)

@@ -1,6 +1,7 @@
 #include "engine/VSTHostPanel.h"
 
 #include "platform/ProgramFolder.h"
+#include "platform/SystemEndpoints.h"
 #include "settings/MyMessage.h"
 #include "settings/UserProperties.h"
 
@@ -18,7 +19,13 @@ juce::String fromStd(const std::string& text)
 } // namespace
 
 VSTHostPanel::VSTHostPanel()
-    : manager(programFolder()), cards(sonaro::SoundCardFilters::list())
+    : manager(programFolder()),
+      endpoints(sonaro::SystemEndpoints::create()),
+      registry(sonaro::Registry::forCurrentUser()),
+      controller({manager, *endpoints, *registry, settings, warnings, &sonaro::SoundCardFilters::list,
+                  juce::File::getSpecialLocation(juce::File::currentExecutableFile).getFullPathName().toStdString()}),
+      engineThread(controller, *this),
+      cards(sonaro::SoundCardFilters::list())
 {
     setName("VSTHostPanel");
     // The rack owns its keys of the user properties; the shell stores nothing there.
@@ -63,6 +70,8 @@ VSTHostPanel::VSTHostPanel()
 VSTHostPanel::~VSTHostPanel()
 {
     stopTimer();
+    engineThread.stopThread(-1);
+    controller.stop();
     manager.removeEngineCallback(&rackPage().window().document().rack().processorPlayer());
     manager.closeEngineDevice();
     vstEffectPanel.reset();
@@ -89,9 +98,34 @@ void VSTHostPanel::cardChosen(juce::ComboBox& box, const std::vector<sonaro::Sou
         return;
     settings.setString(key, fromStd(list[size_t(index)].path));
     postMessage(new MyMessage(33));
-    inputBox.setEnabled(false);
-    outputBox.setEnabled(false);
-    vstEffectPanel->engineToggle.setEnabled(false);
+    setControlsEnabled(false);
+}
+
+void VSTHostPanel::setControlsEnabled(bool enabled)
+{
+    inputBox.setEnabled(enabled);
+    outputBox.setEnabled(enabled);
+    vstEffectPanel->engineToggle.setEnabled(enabled);
+}
+
+void VSTHostPanel::showChosenCards()
+{
+    const auto select = [](juce::ComboBox& box, const std::vector<sonaro::SoundCardFilter>& list,
+                           const std::string& path)
+    {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].path == path)
+                box.setSelectedId(int(i) + 1, juce::dontSendNotification);
+    };
+    select(outputBox, cards.render, controller.chosenCards().playPath);
+    select(inputBox, inputCards, controller.chosenCards().recordPath);
+}
+
+void VSTHostPanel::Warnings::warn(const juce::String& text)
+{
+    juce::MessageManager::callAsync(
+        [text] { juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon,
+                                                        juce::String::fromUTF8("提示"), text); });
 }
 
 void VSTHostPanel::showTab(Tab tab)
@@ -130,18 +164,30 @@ void VSTHostPanel::handleMessage(const juce::Message& message)
     const auto* m = dynamic_cast<const MyMessage*>(&message);
     if (m == nullptr)
         return;
-    if (m->code == 32)
+    switch (m->code)
     {
+    case 25:
+        setControlsEnabled(false);
+        engineThread.request(sonaro::EngineThread::startEngine);
+        break;
+    case 26:
+        setControlsEnabled(false);
+        engineThread.request(sonaro::EngineThread::stopEngine);
+        break;
+    case 33:
+        engineThread.request(sonaro::EngineThread::restartEngine);
+        break;
+    case 32:
         vstEffectPanel->engineToggle.setOn(m->intValue == 1);
-        inputBox.setEnabled(true);
-        outputBox.setEnabled(true);
-        vstEffectPanel->engineToggle.setEnabled(true);
-    }
-    else if (m->code == 34)
-    {
-        inputBox.setEnabled(true);
-        outputBox.setEnabled(true);
-        vstEffectPanel->engineToggle.setEnabled(true);
+        if (m->intValue == 1)
+            showChosenCards();
+        setControlsEnabled(true);
+        break;
+    case 34:
+        setControlsEnabled(true);
+        break;
+    default:
+        break;
     }
 }
 

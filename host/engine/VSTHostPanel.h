@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/EngineController.h"
+#include "engine/EngineThread.h"
 #include "engine/MyAudioManager.h"
 #include "engine/VSTEffectPanel.h"
 #include "platform/SoundCardFilters.h"
@@ -12,7 +14,10 @@
     with the rack's player as its effect stage. The switches and volumes come
     from the settings file, the rack starts with effect/default.efx, and a
     100 ms timer gives the level meter the microphone's peaks while a device
-    is open. Message thread. */
+    is open. The engine switch (25, 26) and the card boxes (33) hand their
+    request to "start-engine-thread", which answers with 32 and 34; the
+    controls stay disabled meanwhile. The engine is off at start and switched
+    off when the panel goes. Message thread. */
 class VSTHostPanel : public juce::Component, public juce::MessageListener, private juce::Timer
 {
 public:
@@ -20,6 +25,7 @@ public:
     ~VSTHostPanel() override;
 
     sonaro::MyAudioManager& audioManager() { return manager; }
+    sonaro::EngineController& engineController() { return controller; }
     sonaro::VSTEffectPanel& effectPanel() { return *vstEffectPanel; }
     sonaro::DiyEffectPanel& rackPage() { return vstEffectPanel->rackPage(); }
     sonaro::EFFECT_LIST_PANEL& effectLibrary() { return vstEffectPanel->effectLibrary(); }
@@ -47,11 +53,24 @@ private:
     void fillCardBox(juce::ComboBox& box, const std::vector<sonaro::SoundCardFilter>& cards,
                      const juce::String& chosenPath);
     void cardChosen(juce::ComboBox& box, const std::vector<sonaro::SoundCardFilter>& cards, const sonaro::IniKey& key);
+    void setControlsEnabled(bool enabled);
+    void showChosenCards();
+
+    /** Warning boxes shown on the message thread, whichever thread asks. */
+    struct Warnings : sonaro::EngineWarnings
+    {
+        void warn(const juce::String& text) override;
+    };
 
     juce::ApplicationProperties properties;
     sonaro::JuceRackPrompts prompts;
     sonaro::SettingsFile settings;
     sonaro::MyAudioManager manager;
+    std::unique_ptr<sonaro::SystemEndpoints> endpoints;
+    std::unique_ptr<sonaro::Registry> registry;
+    Warnings warnings;
+    sonaro::EngineController controller;
+    sonaro::EngineThread engineThread;
     sonaro::SoundCardFilters cards;
     std::vector<sonaro::SoundCardFilter> inputCards;
     std::unique_ptr<sonaro::VSTEffectPanel> vstEffectPanel;
