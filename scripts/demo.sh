@@ -117,7 +117,7 @@ else
     rack="$PWD/build/demo/screenshot-rack.png"
     import -window "$wid" "$rack"
     echo "effect rack: $rack"
-    xdotool mousemove --window "$wid" 680 402 click --repeat 2 --delay 80 1
+    xdotool mousemove --window "$wid" 650 445 click --repeat 2 --delay 80 1
     sleep 2
     pw="$(xdotool search --all --onlyvisible --pid "$app" --name "Resonaut" 2>/dev/null | head -n1 || true)"
     if [ -n "$pw" ]; then
