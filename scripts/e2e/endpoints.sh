@@ -106,13 +106,16 @@ echo "== after"; echo "$after"
 # The snapshot, written the first time; then the engine dies while it runs.
 "$tool" snapshot "$program" | grep -q "snapshot written" || fail "no snapshot written"
 echo "== snapshot"; cat "$program/setting/restore-devices.xml"; echo
-"$tool" engine "$program" < <(sleep 600) >"$work/killed.out" &
+mkfifo "$work/control2"
+"$tool" engine "$program" <"$work/control2" >"$work/killed.out" &
 engine=$!
 pids+=($engine)
+exec 4>"$work/control2"
 for _ in $(seq 100); do grep -q "^engine on" "$work/killed.out" && break; sleep 0.1; done
 grep -q "^engine on" "$work/killed.out" || fail "the engine did not start again"
 kill -KILL "$engine"
 wait "$engine" 2>/dev/null || true
+exec 4>&-
 sleep 0.3
 [ "$(state_of sink real_speakers)" = SUSPENDED ] || fail "the killed engine left nothing to restore"
 
