@@ -1,5 +1,7 @@
 #include "platform/SystemEndpoints.h"
 
+#include "platform/linux/CardProfiles_linux.h"
+
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
@@ -16,7 +18,6 @@ using Clock = std::chrono::steady_clock;
 
 /** How long one call may talk to the sound server before it gives up. */
 constexpr auto callTime = std::chrono::seconds(3);
-constexpr const char* offProfile = "off";
 
 struct Node
 {
@@ -26,28 +27,7 @@ struct Node
     bool suspended = false;
 };
 
-struct Profile
-{
-    std::string name;
-    std::uint32_t priority = 0;
-    bool available = true;
-};
-
-struct Card
-{
-    std::string name;
-    std::string activeProfile;
-    std::vector<Profile> profiles;
-    std::uint32_t index = PA_INVALID_INDEX;
-
-    bool canSwitchOff() const
-    {
-        for (const auto& profile : profiles)
-            if (profile.name == offProfile)
-                return true;
-        return false;
-    }
-};
+using Card = ServerCard;
 
 std::string text(const char* value)
 {
@@ -245,7 +225,8 @@ ServerState ask(PulseCall& call)
                      card.activeProfile = text(info->active_profile2->name);
                  for (std::uint32_t i = 0; i < info->n_profiles; ++i)
                      if (const auto* profile = info->profiles2[i])
-                         card.profiles.push_back({text(profile->name), profile->priority, profile->available != 0});
+                         card.profiles.push_back(
+                             {text(profile->name), profile->priority, profile->available != 0});
                  static_cast<ServerState*>(data)->cards.push_back(std::move(card));
              },
              &state));
@@ -292,30 +273,10 @@ const Card* offCardFor(const ServerState& state, const std::string& id)
         const std::lock_guard guard(remembered.lock);
         const auto it = remembered.cardOf.find(id);
         if (it != remembered.cardOf.end())
-            if (const Card* card = state.cardNamed(it->second); card != nullptr && card->activeProfile == offProfile)
+            if (const Card* card = state.cardNamed(it->second); card != nullptr && card->isOff())
                 return card;
     }
-    const auto dot = id.find('.');
-    if (dot == std::string::npos)
-        return nullptr;
-    const std::string endpointPart = id.substr(dot + 1);
-    const Card* best = nullptr;
-    std::size_t bestLength = 0;
-    for (const auto& card : state.cards)
-    {
-        const auto cardDot = card.name.find('.');
-        if (card.activeProfile != offProfile || cardDot == std::string::npos)
-            continue;
-        const std::string cardPart = card.name.substr(cardDot + 1);
-        if (!cardPart.empty() && endpointPart.size() > cardPart.size()
-            && endpointPart.compare(0, cardPart.size(), cardPart) == 0 && endpointPart[cardPart.size()] == '.'
-            && cardPart.size() > bestLength)
-        {
-            best = &card;
-            bestLength = cardPart.size();
-        }
-    }
-    return best;
+    return ServerCard::offCardOf(state.cards, id);
 }
 
 /** The profile a switched-off card is given back. */
@@ -328,11 +289,7 @@ std::string profileToRestore(const Card& card)
         if (it != remembered.profileBefore.end())
             return it->second;
     }
-    const Profile* best = nullptr;
-    for (const auto& profile : card.profiles)
-        if (profile.name != offProfile && profile.available && (best == nullptr || profile.priority > best->priority))
-            best = &profile;
-    return best != nullptr ? best->name : std::string();
+    return card.bestProfile();
 }
 
 class PulseEndpoints final : public SystemEndpoints
@@ -409,7 +366,7 @@ public:
         {
             if (on)
                 return true;
-            if (!call.setCardProfile(card->name, offProfile))
+            if (!call.setCardProfile(card->name, ServerCard::offProfile))
                 return false;
             auto& remembered = switchedOffCards();
             const std::lock_guard guard(remembered.lock);
