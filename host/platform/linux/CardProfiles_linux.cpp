@@ -15,12 +15,14 @@ std::string ServerCard::bestProfile() const
 {
     const Profile* best = nullptr;
     for (const auto& profile : profiles)
-        if (profile.name != offProfile && profile.available && (best == nullptr || profile.priority > best->priority))
+        if (profile.name != offProfile && profile.available &&
+            (best == nullptr || profile.priority > best->priority))
             best = &profile;
     return best != nullptr ? best->name : std::string();
 }
 
-const ServerCard* ServerCard::offCardOf(const std::vector<ServerCard>& cards, const std::string& endpointId)
+const ServerCard* ServerCard::offCardOf(const std::vector<ServerCard>& cards,
+                                        const std::string& endpointId)
 {
     const auto dot = endpointId.find('.');
     if (dot == std::string::npos)
@@ -34,9 +36,9 @@ const ServerCard* ServerCard::offCardOf(const std::vector<ServerCard>& cards, co
         if (!card.isOff() || cardDot == std::string::npos)
             continue;
         const std::string cardPart = card.name.substr(cardDot + 1);
-        if (!cardPart.empty() && endpointPart.size() > cardPart.size()
-            && endpointPart.compare(0, cardPart.size(), cardPart) == 0 && endpointPart[cardPart.size()] == '.'
-            && cardPart.size() > bestLength)
+        if (!cardPart.empty() && endpointPart.size() > cardPart.size() &&
+            endpointPart.compare(0, cardPart.size(), cardPart) == 0 &&
+            endpointPart[cardPart.size()] == '.' && cardPart.size() > bestLength)
         {
             best = &card;
             bestLength = cardPart.size();

@@ -38,7 +38,8 @@ struct ServerCard
         its first dot, followed by a dot ("alsa_card.pci-0000_00_1f.3" for
         "alsa_output.pci-0000_00_1f.3.analog-stereo"), the longest such; null
         when there is none. */
-    static const ServerCard* offCardOf(const std::vector<ServerCard>& cards, const std::string& endpointId);
+    static const ServerCard* offCardOf(const std::vector<ServerCard>& cards,
+                                       const std::string& endpointId);
 };
 
 } // namespace sonaro

@@ -20,10 +20,10 @@ ServerCard card(std::string name, std::string active)
 
 TEST(ServerCard, SwitchedOffCardIsFoundFromItsEndpointsName)
 {
-    const std::vector<ServerCard> cards{card("alsa_card.pci-0000_00_1f.3", "off"),
-                                        card("alsa_card.pci-0000_00_1f", "off"),
-                                        card("alsa_card.usb-Generic_USB_Audio-00", "output:analog-stereo"),
-                                        card("bluez_card.00_1B_66_AA_BB_CC", "off")};
+    const std::vector<ServerCard> cards{
+        card("alsa_card.pci-0000_00_1f.3", "off"), card("alsa_card.pci-0000_00_1f", "off"),
+        card("alsa_card.usb-Generic_USB_Audio-00", "output:analog-stereo"),
+        card("bluez_card.00_1B_66_AA_BB_CC", "off")};
     struct Case
     {
         const char* endpoint;

@@ -43,13 +43,17 @@ private:
     answered "nothing". */
 bool everyCallGivesUp()
 {
-    auto calls = std::async(std::launch::async, [] {
-        auto endpoints = SystemEndpoints::create();
-        return endpoints->list(EndpointFlow::playback).empty() && endpoints->list(EndpointFlow::recording).empty()
-               && !endpoints->defaultEndpoint(EndpointFlow::playback, EndpointRole::multimedia)
-               && !endpoints->setDefault("speakers", EndpointRole::multimedia)
-               && !endpoints->setEnabled("speakers", false);
-    });
+    auto calls = std::async(
+        std::launch::async,
+        []
+        {
+            auto endpoints = SystemEndpoints::create();
+            return endpoints->list(EndpointFlow::playback).empty() &&
+                   endpoints->list(EndpointFlow::recording).empty() &&
+                   !endpoints->defaultEndpoint(EndpointFlow::playback, EndpointRole::multimedia) &&
+                   !endpoints->setDefault("speakers", EndpointRole::multimedia) &&
+                   !endpoints->setEnabled("speakers", false);
+        });
     // Five calls of at most a few seconds each.
     if (calls.wait_for(std::chrono::seconds(60)) != std::future_status::ready)
         return false;
@@ -77,7 +81,7 @@ TEST(SystemEndpointsLinux, ASoundServerThatNeverAnswersCannotHangTheCaller)
     const std::string path = temporarySocketPath();
     const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(listener, 0);
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
     ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
