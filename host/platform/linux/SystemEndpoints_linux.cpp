@@ -390,7 +390,7 @@ public:
                 return false;
             auto& remembered = switchedOffCards();
             const std::lock_guard guard(remembered.lock);
-            remembered.profileBefore.emplace(card->name, card->activeProfile);
+            remembered.profileBefore.insert_or_assign(card->name, card->activeProfile);
             for (const auto* nodes : {&state.sinks, &state.sources})
                 for (const auto& other : *nodes)
                     if (other.card == card->index)
