@@ -219,3 +219,16 @@ if [ -x "$snvad" ] && [ -x "$engine" ]; then
     echo "   stereo mix off then on; levels in dBFS as parecord records them"
     bash scripts/e2e/engine.sh "$snvad" "$engine" "$PWD/build/demo/effect/default.efx"
 fi
+
+# The engine's switching of the system's endpoints, on a private sound server of its
+# own (the user's sound server is not touched): null sinks and tone sources stand in
+# for real cards; the listings before, while the engine runs and after, then the
+# emergency restore after a killed engine and its two failure messages.
+endpoints=build/host/engine/sonaro_endpoints
+if [ -x "$endpoints" ]; then
+    echo
+    echo "== system endpoints: the engine makes \"Sonaro虚拟设备\" the default and switches the"
+    echo "   other endpoints off (suspended), \"只听不混音设备\" aside, and gives them back;"
+    echo "   \"恢复系统音频设置\" after a crash (setting/restore-devices.xml)"
+    bash scripts/e2e/endpoints.sh "$endpoints"
+fi

@@ -176,7 +176,8 @@ bool SoundServerCard::start()
         && load("module-null-sink", std::string("sink_name=") + listenOnlySink + format
                                         + " sink_properties=\"device.description='只听不混音设备 (Sonaro虚拟设备 SNVAD)'\"")
         && load("module-null-sink", std::string("sink_name=") + microphoneSink + format
-                                        + " sink_properties=\"device.description='Sonaro虚拟设备 microphone sink (SNVAD)'\"")
+                                        + " sink_properties=\"device.description='Sonaro虚拟设备 microphone sink (SNVAD)'"
+                                          " sonaro.endpoint=no\"")
         && load("module-remap-source", std::string("source_name=") + microphoneSource + " master=" + microphoneSink
                                            + ".monitor" + format
                                            + " source_properties=\"device.description='Sonaro虚拟设备 麦克风 (SNVAD)'\"")

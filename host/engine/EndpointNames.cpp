@@ -17,8 +17,7 @@ char foldAscii(char c)
 bool containsIgnoringCase(std::string_view text, std::string_view part)
 {
     return std::search(text.begin(), text.end(), part.begin(), part.end(),
-                       [](char a, char b) { return foldAscii(a) == foldAscii(b); })
-           != text.end();
+                       [](char a, char b) { return foldAscii(a) == foldAscii(b); }) != text.end();
 }
 } // namespace
 
@@ -34,7 +33,8 @@ bool EndpointNames::isListenOnly(std::string_view friendlyName)
 
 bool EndpointNames::isSecondary(std::string_view friendlyName)
 {
-    return containsIgnoringCase(friendlyName, "midi") || containsIgnoringCase(friendlyName, "digital");
+    return containsIgnoringCase(friendlyName, "midi") ||
+           containsIgnoringCase(friendlyName, "digital");
 }
 
 bool EndpointNames::isMainEndpoint(std::string_view friendlyName)

@@ -77,7 +77,8 @@ std::vector<std::string> EndpointSwitch::takeOver()
         {
             if (!endpoint.active)
                 continue;
-            const bool listenOnly = flow == EndpointFlow::playback && EndpointNames::isListenOnly(endpoint.friendlyName);
+            const bool listenOnly = flow == EndpointFlow::playback &&
+                                    EndpointNames::isListenOnly(endpoint.friendlyName);
             if (EndpointNames::isMainEndpoint(endpoint.friendlyName) && !listenOnly)
             {
                 endpoints.setDefault(endpoint.id, EndpointRole::multimedia);

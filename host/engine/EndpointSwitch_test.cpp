@@ -47,12 +47,20 @@ TEST_F(EndpointSwitchTest, StartMakesTheCardTheDefaultAndLeavesOnlyItAndTheListe
 {
     const auto hidden = start();
 
-    const std::map<std::string, std::string> running{
-        {"speakers", "off"}, {"hdmi", "off"}, {"card", "on"}, {"listen", "on"},
-        {"card-digital", "off"}, {"unplugged", "off"}, {"mic", "off"}, {"usb-mic", "off"},
-        {"card-mic", "on"}, {"card-midi", "off"},
-        {"default 0/1", "card"}, {"default 0/2", "card"}, {"default 1/1", "card-mic"},
-        {"default 1/2", "card-mic"}};
+    const std::map<std::string, std::string> running{{"speakers", "off"},
+                                                     {"hdmi", "off"},
+                                                     {"card", "on"},
+                                                     {"listen", "on"},
+                                                     {"card-digital", "off"},
+                                                     {"unplugged", "off"},
+                                                     {"mic", "off"},
+                                                     {"usb-mic", "off"},
+                                                     {"card-mic", "on"},
+                                                     {"card-midi", "off"},
+                                                     {"default 0/1", "card"},
+                                                     {"default 0/2", "card"},
+                                                     {"default 1/1", "card-mic"},
+                                                     {"default 1/2", "card-mic"}};
     EXPECT_EQ(stateOf(endpoints), running);
     // Only what was on before, both microphones among them.
     EXPECT_EQ(hidden, (std::vector<std::string>{"speakers", "hdmi", "mic", "usb-mic"}));
@@ -143,8 +151,11 @@ TEST_F(EndpointSwitchTest, RestoreDefaultsSkipsEmptyUnknownAndOverlongIds)
     change.restoreDefaults();
 
     EXPECT_EQ(endpoints.changes, 1);
-    EXPECT_EQ(endpoints.defaultEndpoint(EndpointFlow::playback, EndpointRole::multimedia), "speakers");
-    EXPECT_EQ(endpoints.defaultEndpoint(EndpointFlow::playback, EndpointRole::communications), "speakers");
+    EXPECT_EQ(endpoints.defaultEndpoint(EndpointFlow::playback, EndpointRole::multimedia),
+              "speakers");
+    EXPECT_EQ(endpoints.defaultEndpoint(EndpointFlow::playback, EndpointRole::communications),
+              "speakers");
     EXPECT_EQ(endpoints.defaultEndpoint(EndpointFlow::recording, EndpointRole::multimedia), "mic");
-    EXPECT_EQ(endpoints.defaultEndpoint(EndpointFlow::recording, EndpointRole::communications), id512);
+    EXPECT_EQ(endpoints.defaultEndpoint(EndpointFlow::recording, EndpointRole::communications),
+              id512);
 }

@@ -32,10 +32,17 @@ std::string escaped(const std::string& id)
     for (const char c : id)
         switch (c)
         {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
         }
     return out;
 }
@@ -52,7 +59,8 @@ std::optional<std::string> idIn(const juce::XmlElement& element)
 
 juce::File RestoreDevices::programFile()
 {
-    return juce::File(juce::String::fromUTF8(ProgramFolder::pathFor(DataPath::restoreDevicesXml).c_str()));
+    return juce::File(
+        juce::String::fromUTF8(ProgramFolder::pathFor(DataPath::restoreDevicesXml).c_str()));
 }
 
 std::string RestoreDevices::snapshotText(SystemEndpoints& endpoints)
@@ -77,10 +85,12 @@ bool RestoreDevices::writeSnapshot(SystemEndpoints& endpoints, const juce::File&
 {
     if (file.exists())
         return false;
-    return Tessera::Platform::replaceWholeFile(file.getFullPathName().toStdString(), snapshotText(endpoints), 0644);
+    return Tessera::Platform::replaceWholeFile(file.getFullPathName().toStdString(),
+                                               snapshotText(endpoints), 0644);
 }
 
-RestoreDevices::Result RestoreDevices::emergencyRestore(SystemEndpoints& endpoints, const juce::File& file)
+RestoreDevices::Result RestoreDevices::emergencyRestore(SystemEndpoints& endpoints,
+                                                        const juce::File& file)
 {
     if (!file.existsAsFile())
         return noFile;
@@ -107,9 +117,12 @@ juce::String RestoreDevices::message(Result result)
 {
     switch (result)
     {
-        case restored: return juce::String::fromUTF8("恢复完成");
-        case noFile: return juce::String::fromUTF8("恢复失败:没有找到恢复文件");
-        default: return juce::String::fromUTF8("恢复失败:解析恢复文件失败");
+    case restored:
+        return juce::String::fromUTF8("恢复完成");
+    case noFile:
+        return juce::String::fromUTF8("恢复失败:没有找到恢复文件");
+    default:
+        return juce::String::fromUTF8("恢复失败:解析恢复文件失败");
     }
 }
 

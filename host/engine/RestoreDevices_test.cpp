@@ -44,21 +44,22 @@ protected:
 
 // The layout, line by line: declaration, root, two-space and four-space
 // indents, a line feed before each element line and none at the end.
-const std::string machineSnapshot = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
-                                    "<Devices>\n"
-                                    "  <EnableDevices>\n"
-                                    "    <Device>speakers</Device>\n"
-                                    "    <Device>hdmi</Device>\n"
-                                    "    <Device>mic</Device>\n"
-                                    "    <Device>usb-mic</Device>\n"
-                                    "  </EnableDevices>\n"
-                                    "  <DefaultDevices>\n"
-                                    "    <DefaultPlayMultimedia>speakers</DefaultPlayMultimedia>\n"
-                                    "    <DefaultPlayCommunications>speakers</DefaultPlayCommunications>\n"
-                                    "    <DefaultRecordMultimedia>mic</DefaultRecordMultimedia>\n"
-                                    "    <DefaultRecordCommunications>mic</DefaultRecordCommunications>\n"
-                                    "  </DefaultDevices>\n"
-                                    "</Devices>";
+const std::string machineSnapshot =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+    "<Devices>\n"
+    "  <EnableDevices>\n"
+    "    <Device>speakers</Device>\n"
+    "    <Device>hdmi</Device>\n"
+    "    <Device>mic</Device>\n"
+    "    <Device>usb-mic</Device>\n"
+    "  </EnableDevices>\n"
+    "  <DefaultDevices>\n"
+    "    <DefaultPlayMultimedia>speakers</DefaultPlayMultimedia>\n"
+    "    <DefaultPlayCommunications>speakers</DefaultPlayCommunications>\n"
+    "    <DefaultRecordMultimedia>mic</DefaultRecordMultimedia>\n"
+    "    <DefaultRecordCommunications>mic</DefaultRecordCommunications>\n"
+    "  </DefaultDevices>\n"
+    "</Devices>";
 } // namespace
 
 TEST_F(RestoreDevicesTest, SnapshotIsWrittenByteForByteOnceOnly)
@@ -109,7 +110,8 @@ TEST_F(RestoreDevicesTest, EmergencyRestoreAfterAKilledEngineGivesTheSnapshotsMa
     // Start's steps, then the program dies: the hidden list is lost.
     juce::File iniFolder = folder.getChildFile("setting");
     iniFolder.createDirectory();
-    EndpointSwitch change(endpoints, SettingsFile(iniFolder.getChildFile("set.ini").getFullPathName()));
+    EndpointSwitch change(endpoints,
+                          SettingsFile(iniFolder.getChildFile("set.ini").getFullPathName()));
     change.hideVirtualCard();
     change.saveDefaults();
     change.showVirtualCard();
@@ -121,7 +123,8 @@ TEST_F(RestoreDevicesTest, EmergencyRestoreAfterAKilledEngineGivesTheSnapshotsMa
     auto expected = before;
     expected["card"] = expected["listen"] = expected["card-mic"] = "on";
     EXPECT_EQ(stateOf(endpoints), expected);
-    EXPECT_EQ(RestoreDevices::message(RestoreDevices::restored), juce::String::fromUTF8("恢复完成"));
+    EXPECT_EQ(RestoreDevices::message(RestoreDevices::restored),
+              juce::String::fromUTF8("恢复完成"));
 }
 
 TEST_F(RestoreDevicesTest, BadSnapshotsAnswerTheirResultAndChangeNothing)
@@ -143,29 +146,35 @@ TEST_F(RestoreDevicesTest, BadSnapshotsAnswerTheirResultAndChangeNothing)
         {"empty", "", RestoreDevices::noRoot},
         {"not XML", "speakers\nmic\n", RestoreDevices::noRoot},
         {"declaration only", declaration, RestoreDevices::noRoot},
-        {"unclosed", declaration + "<Devices><EnableDevices><Device>hdmi</Device>", RestoreDevices::noRoot},
-        {"malformed UTF-8", declaration + "<Devices><EnableDevices><Device>\xC3</Device></EnableDevices></Devices>",
+        {"unclosed", declaration + "<Devices><EnableDevices><Device>hdmi</Device>",
+         RestoreDevices::noRoot},
+        {"malformed UTF-8",
+         declaration + "<Devices><EnableDevices><Device>\xC3</Device></EnableDevices></Devices>",
          RestoreDevices::noRoot},
         {"entity expansion",
-         declaration + "<!DOCTYPE d [<!ENTITY a \"hdmi\">]><Devices><EnableDevices><Device>&a;</Device>"
-                       "</EnableDevices><DefaultDevices/></Devices>",
+         declaration +
+             "<!DOCTYPE d [<!ENTITY a \"hdmi\">]><Devices><EnableDevices><Device>&a;</Device>"
+             "</EnableDevices><DefaultDevices/></Devices>",
          RestoreDevices::noRoot},
         {"huge", huge, RestoreDevices::noRoot},
-        {"root without children", declaration + "<Devices>\n</Devices>", RestoreDevices::noEnableDevices},
+        {"root without children", declaration + "<Devices>\n</Devices>",
+         RestoreDevices::noEnableDevices},
         {"no EnableDevices",
-         declaration + "<Devices><DefaultDevices><DefaultPlayMultimedia>hdmi</DefaultPlayMultimedia>"
-                       "</DefaultDevices></Devices>",
+         declaration +
+             "<Devices><DefaultDevices><DefaultPlayMultimedia>hdmi</DefaultPlayMultimedia>"
+             "</DefaultDevices></Devices>",
          RestoreDevices::noEnableDevices},
         {"unknown and hostile ids",
-         declaration + "<Devices><EnableDevices><Device>no-such</Device><Device>&lt;script&gt;</Device>"
-                       "<Device>../../etc/passwd</Device><Device>mic; rm -rf /</Device><Device></Device>"
-                       "</EnableDevices><DefaultDevices><DefaultPlayMultimedia>no-such"
-                       "</DefaultPlayMultimedia><DefaultRecordCommunications>$(reboot)"
-                       "</DefaultRecordCommunications></DefaultDevices></Devices>",
+         declaration +
+             "<Devices><EnableDevices><Device>no-such</Device><Device>&lt;script&gt;</Device>"
+             "<Device>../../etc/passwd</Device><Device>mic; rm -rf /</Device><Device></Device>"
+             "</EnableDevices><DefaultDevices><DefaultPlayMultimedia>no-such"
+             "</DefaultPlayMultimedia><DefaultRecordCommunications>$(reboot)"
+             "</DefaultRecordCommunications></DefaultDevices></Devices>",
          RestoreDevices::restored},
         {"over-long id cut to a known one",
-         declaration + "<Devices><EnableDevices><Device>" + std::string(600, 'a')
-             + "</Device></EnableDevices><DefaultDevices/></Devices>",
+         declaration + "<Devices><EnableDevices><Device>" + std::string(600, 'a') +
+             "</Device></EnableDevices><DefaultDevices/></Devices>",
          RestoreDevices::restored},
     };
     const std::string id512(512, 'a');
@@ -184,8 +193,10 @@ TEST_F(RestoreDevicesTest, BadSnapshotsAnswerTheirResultAndChangeNothing)
     }
     EXPECT_EQ(RestoreDevices::message(RestoreDevices::noFile),
               juce::String::fromUTF8("恢复失败:没有找到恢复文件"));
-    for (const auto result : {RestoreDevices::noRoot, RestoreDevices::noEnableDevices, RestoreDevices::noDefaultDevices})
-        EXPECT_EQ(RestoreDevices::message(result), juce::String::fromUTF8("恢复失败:解析恢复文件失败"));
+    for (const auto result : {RestoreDevices::noRoot, RestoreDevices::noEnableDevices,
+                              RestoreDevices::noDefaultDevices})
+        EXPECT_EQ(RestoreDevices::message(result),
+                  juce::String::fromUTF8("恢复失败:解析恢复文件失败"));
 }
 
 TEST_F(RestoreDevicesTest, WithoutDefaultDevicesTheEndpointsComeBackButNotTheDefaults)

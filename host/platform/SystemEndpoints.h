@@ -43,7 +43,8 @@ struct SystemEndpoint
     leaves the system as it was.
 
     Linux backend: the sound server's sinks and sources (PulseAudio, or PipeWire
-    through its PulseAudio interface), monitors excluded. The ID is the sink's
+    through its PulseAudio interface), monitors and sinks or sources marked
+    with the property "sonaro.endpoint" = "no" excluded. The ID is the sink's
     or source's name, the friendly name its description. Both roles are the
     server's one default sink (playback) or source (recording). Switched off:
     an endpoint of a sound card with an "off" profile takes the card to that

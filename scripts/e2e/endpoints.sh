@@ -62,7 +62,11 @@ set -e
 # The virtual card, switched off as Stop leaves it.
 add_null_sink snvad_main "Sonaro虚拟设备 (SNVAD)" >/dev/null
 add_null_sink snvad_listen "只听不混音设备 (Sonaro虚拟设备 SNVAD)" >/dev/null
-pactl load-module module-remap-source source_name=snvad_mic master=snvad_main.monitor \
+# As snvad_srv builds it: the microphone is a source over the monitor of a sink of its
+# own, marked as no endpoint, that must neither become the default nor be suspended.
+pactl load-module module-null-sink sink_name=snvad_mic_sink \
+    "sink_properties=\"device.description='Sonaro虚拟设备 microphone sink (SNVAD)' sonaro.endpoint=no\"" >/dev/null
+pactl load-module module-remap-source source_name=snvad_mic master=snvad_mic_sink.monitor \
     "source_properties=\"device.description='Sonaro虚拟设备 麦克风 (SNVAD)'\"" >/dev/null
 for sink in snvad_main snvad_listen; do pactl suspend-sink "$sink" 1; done
 pactl suspend-source snvad_mic 1
@@ -88,9 +92,10 @@ done
 for name in real_mic usb_mic; do
     [ "$(state_of source $name)" = SUSPENDED ] || fail "$name is not switched off"
 done
-for name in snvad_main snvad_listen; do
+for name in snvad_main snvad_listen snvad_mic_sink; do
     [ "$(state_of sink $name)" != SUSPENDED ] || fail "$name is switched off while the engine runs"
 done
+[ "$(state_of source snvad_mic)" != SUSPENDED ] || fail "the virtual microphone is switched off"
 listing | grep -qx "stream on snvad_main" || fail "the program's stream did not follow the default"
 grep -q "^DefaultPlayMultimedia=real_speakers" "$program/setting/set.ini" ||
     fail "set.ini does not hold the default sink: $(cat "$program/setting/set.ini")"
@@ -106,13 +111,16 @@ echo "== after"; echo "$after"
 # The snapshot, written the first time; then the engine dies while it runs.
 "$tool" snapshot "$program" | grep -q "snapshot written" || fail "no snapshot written"
 echo "== snapshot"; cat "$program/setting/restore-devices.xml"; echo
-"$tool" engine "$program" < <(sleep 600) >"$work/killed.out" &
+mkfifo "$work/control2"
+"$tool" engine "$program" <"$work/control2" >"$work/killed.out" &
 engine=$!
 pids+=($engine)
+exec 4>"$work/control2"
 for _ in $(seq 100); do grep -q "^engine on" "$work/killed.out" && break; sleep 0.1; done
 grep -q "^engine on" "$work/killed.out" || fail "the engine did not start again"
 kill -KILL "$engine"
 wait "$engine" 2>/dev/null || true
+exec 4>&-
 sleep 0.3
 [ "$(state_of sink real_speakers)" = SUSPENDED ] || fail "the killed engine left nothing to restore"
 

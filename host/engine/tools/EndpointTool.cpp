@@ -21,7 +21,8 @@ namespace
 {
 int usage()
 {
-    std::cerr << "usage: sonaro_endpoints list | engine <folder> | snapshot <folder> | restore <folder>\n";
+    std::cerr << "usage: sonaro_endpoints list | engine <folder> | snapshot <folder> | restore "
+                 "<folder>\n";
     return 64;
 }
 
@@ -31,17 +32,19 @@ void list(SystemEndpoints& endpoints)
     {
         const char* kind = flow == EndpointFlow::playback ? "playback" : "recording";
         for (const auto& endpoint : endpoints.list(flow))
-            std::cout << kind << ' ' << (endpoint.active ? "on " : "off") << ' ' << endpoint.id << '\t'
-                      << endpoint.friendlyName << '\n';
+            std::cout << kind << ' ' << (endpoint.active ? "on " : "off") << ' ' << endpoint.id
+                      << '\t' << endpoint.friendlyName << '\n';
         std::cout << "default " << kind << ' '
-                  << endpoints.defaultEndpoint(flow, EndpointRole::multimedia).value_or("(none)") << '\n';
+                  << endpoints.defaultEndpoint(flow, EndpointRole::multimedia).value_or("(none)")
+                  << '\n';
     }
 }
 
 int engine(SystemEndpoints& endpoints, const juce::File& folder)
 {
     folder.getChildFile("setting").createDirectory();
-    EndpointSwitch change(endpoints, SettingsFile(folder.getChildFile("setting/set.ini").getFullPathName()));
+    EndpointSwitch change(endpoints,
+                          SettingsFile(folder.getChildFile("setting/set.ini").getFullPathName()));
     if (!change.isVirtualCardInstalled())
     {
         std::cout << "no virtual sound card: nothing changed" << std::endl;
@@ -80,7 +83,8 @@ int main(int argc, char** argv)
     }
     if (argc != 3)
         return usage();
-    const juce::File folder = juce::File::getCurrentWorkingDirectory().getChildFile(juce::String::fromUTF8(argv[2]));
+    const juce::File folder =
+        juce::File::getCurrentWorkingDirectory().getChildFile(juce::String::fromUTF8(argv[2]));
     const juce::File snapshot = folder.getChildFile("setting/restore-devices.xml");
     if (command == "engine")
         return engine(*endpoints, folder);
@@ -88,7 +92,8 @@ int main(int argc, char** argv)
     {
         folder.getChildFile("setting").createDirectory();
         const bool written = RestoreDevices::writeSnapshot(*endpoints, snapshot);
-        std::cout << (written ? "snapshot written: " : "snapshot kept: ") << snapshot.getFullPathName() << '\n';
+        std::cout << (written ? "snapshot written: " : "snapshot kept: ")
+                  << snapshot.getFullPathName() << '\n';
         return 0;
     }
     if (command == "restore")

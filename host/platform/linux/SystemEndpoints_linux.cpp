@@ -1,5 +1,7 @@
 #include "platform/SystemEndpoints.h"
 
+#include "platform/linux/CardProfiles_linux.h"
+
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
@@ -16,7 +18,6 @@ using Clock = std::chrono::steady_clock;
 
 /** How long one call may talk to the sound server before it gives up. */
 constexpr auto callTime = std::chrono::seconds(3);
-constexpr const char* offProfile = "off";
 
 struct Node
 {
@@ -26,28 +27,16 @@ struct Node
     bool suspended = false;
 };
 
-struct Profile
-{
-    std::string name;
-    std::uint32_t priority = 0;
-    bool available = true;
-};
+using Card = ServerCard;
 
-struct Card
+/** False for a sink or source that its module marks "sonaro.endpoint=no": the
+    virtual card's inner plumbing (the sink that feeds its microphone), which no
+    program is to play into and which must keep running while the card is on. */
+bool isEndpoint(const pa_proplist* properties)
 {
-    std::string name;
-    std::string activeProfile;
-    std::vector<Profile> profiles;
-    std::uint32_t index = PA_INVALID_INDEX;
-
-    bool canSwitchOff() const
-    {
-        for (const auto& profile : profiles)
-            if (profile.name == offProfile)
-                return true;
-        return false;
-    }
-};
+    const char* mark = pa_proplist_gets(properties, "sonaro.endpoint");
+    return mark == nullptr || std::string(mark) != "no";
+}
 
 std::string text(const char* value)
 {
@@ -65,7 +54,8 @@ public:
         if (loop == nullptr)
             return;
         context = pa_context_new(pa_mainloop_get_api(loop), "sonaro endpoints");
-        if (context == nullptr || pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        if (context == nullptr ||
+            pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
             return;
         ready = runUntil([this] { return pa_context_get_state(context) == PA_CONTEXT_READY; });
     }
@@ -101,34 +91,39 @@ public:
     }
 
     /** Runs an operation that answers success or failure. */
-    bool succeed(pa_operation* (*start)(pa_context*, const char*, int, pa_context_success_cb_t, void*),
+    bool succeed(pa_operation* (*start)(pa_context*, const char*, int, pa_context_success_cb_t,
+                                        void*),
                  const std::string& name, int value)
     {
         int success = 0;
-        return ready && finish(start(context, name.c_str(), value, storeSuccess, &success)) && success != 0;
+        return ready && finish(start(context, name.c_str(), value, storeSuccess, &success)) &&
+               success != 0;
     }
 
     bool succeed(pa_operation* (*start)(pa_context*, const char*, pa_context_success_cb_t, void*),
                  const std::string& name)
     {
         int success = 0;
-        return ready && finish(start(context, name.c_str(), storeSuccess, &success)) && success != 0;
+        return ready && finish(start(context, name.c_str(), storeSuccess, &success)) &&
+               success != 0;
     }
 
     bool setCardProfile(const std::string& card, const std::string& profile)
     {
         int success = 0;
-        return ready
-               && finish(pa_context_set_card_profile_by_name(context, card.c_str(), profile.c_str(),
-                                                             storeSuccess, &success))
-               && success != 0;
+        return ready &&
+               finish(pa_context_set_card_profile_by_name(context, card.c_str(), profile.c_str(),
+                                                          storeSuccess, &success)) &&
+               success != 0;
     }
 
 private:
-    static void storeSuccess(pa_context*, int success, void* data) { *static_cast<int*>(data) = success; }
+    static void storeSuccess(pa_context*, int success, void* data)
+    {
+        *static_cast<int*>(data) = success;
+    }
 
-    template <typename Done>
-    bool runUntil(Done done)
+    template <typename Done> bool runUntil(Done done)
     {
         while (Clock::now() < deadline)
         {
@@ -137,8 +132,8 @@ private:
             if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
                 return false;
             // One step of at most 50 ms, so that a silent server ends the call at the deadline.
-            if (pa_mainloop_prepare(loop, 50 * 1000) < 0 || pa_mainloop_poll(loop) < 0
-                || pa_mainloop_dispatch(loop) < 0)
+            if (pa_mainloop_prepare(loop, 50 * 1000) < 0 || pa_mainloop_poll(loop) < 0 ||
+                pa_mainloop_dispatch(loop) < 0)
                 return false;
         }
         return done();
@@ -154,7 +149,7 @@ private:
 struct ServerState
 {
     std::vector<Node> sinks;
-    std::vector<Node> sources; ///< monitors excluded
+    std::vector<Node> sources;         ///< monitors excluded
     std::vector<std::string> monitors; ///< may still be the default source
     std::vector<Card> cards;
     std::string defaultSink;
@@ -212,54 +207,57 @@ ServerState ask(PulseCall& call)
     pa_context* context = call.get();
     bool ok = call.finish(pa_context_get_sink_info_list(
         context,
-        [](pa_context*, const pa_sink_info* info, int eol, void* data) {
-            if (eol == 0)
+        [](pa_context*, const pa_sink_info* info, int eol, void* data)
+        {
+            if (eol == 0 && isEndpoint(info->proplist))
                 static_cast<ServerState*>(data)->sinks.push_back(
-                    {text(info->name), text(info->description), info->card, info->state == PA_SINK_SUSPENDED});
+                    {text(info->name), text(info->description), info->card,
+                     info->state == PA_SINK_SUSPENDED});
         },
         &state));
-    ok = ok
-         && call.finish(pa_context_get_source_info_list(
-             context,
-             [](pa_context*, const pa_source_info* info, int eol, void* data) {
-                 auto* s = static_cast<ServerState*>(data);
-                 if (eol != 0)
-                     return;
-                 if (info->monitor_of_sink != PA_INVALID_INDEX)
-                     s->monitors.push_back(text(info->name));
-                 else
-                     s->sources.push_back({text(info->name), text(info->description), info->card,
-                                           info->state == PA_SOURCE_SUSPENDED});
-             },
-             &state));
-    ok = ok
-         && call.finish(pa_context_get_card_info_list(
-             context,
-             [](pa_context*, const pa_card_info* info, int eol, void* data) {
-                 if (eol != 0)
-                     return;
-                 Card card;
-                 card.name = text(info->name);
-                 card.index = info->index;
-                 if (info->active_profile2 != nullptr)
-                     card.activeProfile = text(info->active_profile2->name);
-                 for (std::uint32_t i = 0; i < info->n_profiles; ++i)
-                     if (const auto* profile = info->profiles2[i])
-                         card.profiles.push_back({text(profile->name), profile->priority, profile->available != 0});
-                 static_cast<ServerState*>(data)->cards.push_back(std::move(card));
-             },
-             &state));
-    ok = ok
-         && call.finish(pa_context_get_server_info(
-             context,
-             [](pa_context*, const pa_server_info* info, void* data) {
-                 auto* s = static_cast<ServerState*>(data);
-                 if (info == nullptr)
-                     return;
-                 s->defaultSink = text(info->default_sink_name);
-                 s->defaultSource = text(info->default_source_name);
-             },
-             &state));
+    ok = ok && call.finish(pa_context_get_source_info_list(
+                   context,
+                   [](pa_context*, const pa_source_info* info, int eol, void* data)
+                   {
+                       auto* s = static_cast<ServerState*>(data);
+                       if (eol != 0)
+                           return;
+                       if (info->monitor_of_sink != PA_INVALID_INDEX)
+                           s->monitors.push_back(text(info->name));
+                       else if (isEndpoint(info->proplist))
+                           s->sources.push_back({text(info->name), text(info->description),
+                                                 info->card, info->state == PA_SOURCE_SUSPENDED});
+                   },
+                   &state));
+    ok = ok && call.finish(pa_context_get_card_info_list(
+                   context,
+                   [](pa_context*, const pa_card_info* info, int eol, void* data)
+                   {
+                       if (eol != 0)
+                           return;
+                       Card card;
+                       card.name = text(info->name);
+                       card.index = info->index;
+                       if (info->active_profile2 != nullptr)
+                           card.activeProfile = text(info->active_profile2->name);
+                       for (std::uint32_t i = 0; i < info->n_profiles; ++i)
+                           if (const auto* profile = info->profiles2[i])
+                               card.profiles.push_back({text(profile->name), profile->priority,
+                                                        profile->available != 0});
+                       static_cast<ServerState*>(data)->cards.push_back(std::move(card));
+                   },
+                   &state));
+    ok = ok && call.finish(pa_context_get_server_info(
+                   context,
+                   [](pa_context*, const pa_server_info* info, void* data)
+                   {
+                       auto* s = static_cast<ServerState*>(data);
+                       if (info == nullptr)
+                           return;
+                       s->defaultSink = text(info->default_sink_name);
+                       s->defaultSource = text(info->default_source_name);
+                   },
+                   &state));
     state.complete = ok;
     return state;
 }
@@ -272,7 +270,7 @@ struct SwitchedOffCards
 {
     std::mutex lock;
     std::map<std::string, std::string> profileBefore; ///< card -> profile
-    std::map<std::string, std::string> cardOf;         ///< endpoint id -> card
+    std::map<std::string, std::string> cardOf;        ///< endpoint id -> card
 };
 
 SwitchedOffCards& switchedOffCards()
@@ -292,30 +290,10 @@ const Card* offCardFor(const ServerState& state, const std::string& id)
         const std::lock_guard guard(remembered.lock);
         const auto it = remembered.cardOf.find(id);
         if (it != remembered.cardOf.end())
-            if (const Card* card = state.cardNamed(it->second); card != nullptr && card->activeProfile == offProfile)
+            if (const Card* card = state.cardNamed(it->second); card != nullptr && card->isOff())
                 return card;
     }
-    const auto dot = id.find('.');
-    if (dot == std::string::npos)
-        return nullptr;
-    const std::string endpointPart = id.substr(dot + 1);
-    const Card* best = nullptr;
-    std::size_t bestLength = 0;
-    for (const auto& card : state.cards)
-    {
-        const auto cardDot = card.name.find('.');
-        if (card.activeProfile != offProfile || cardDot == std::string::npos)
-            continue;
-        const std::string cardPart = card.name.substr(cardDot + 1);
-        if (!cardPart.empty() && endpointPart.size() > cardPart.size()
-            && endpointPart.compare(0, cardPart.size(), cardPart) == 0 && endpointPart[cardPart.size()] == '.'
-            && cardPart.size() > bestLength)
-        {
-            best = &card;
-            bestLength = cardPart.size();
-        }
-    }
-    return best;
+    return ServerCard::offCardOf(state.cards, id);
 }
 
 /** The profile a switched-off card is given back. */
@@ -328,11 +306,7 @@ std::string profileToRestore(const Card& card)
         if (it != remembered.profileBefore.end())
             return it->second;
     }
-    const Profile* best = nullptr;
-    for (const auto& profile : card.profiles)
-        if (profile.name != offProfile && profile.available && (best == nullptr || profile.priority > best->priority))
-            best = &profile;
-    return best != nullptr ? best->name : std::string();
+    return card.bestProfile();
 }
 
 class PulseEndpoints final : public SystemEndpoints
@@ -359,7 +333,8 @@ public:
     {
         PulseCall call;
         const ServerState state = ask(call);
-        const std::string& name = flow == EndpointFlow::playback ? state.defaultSink : state.defaultSource;
+        const std::string& name =
+            flow == EndpointFlow::playback ? state.defaultSink : state.defaultSource;
         if (!state.complete || name.empty())
             return std::nullopt;
         return name;
@@ -372,7 +347,8 @@ public:
         if (!state.complete)
             return false;
         // A monitor is no endpoint, but it may have been the default source.
-        const bool monitor = std::find(state.monitors.begin(), state.monitors.end(), id) != state.monitors.end();
+        const bool monitor =
+            std::find(state.monitors.begin(), state.monitors.end(), id) != state.monitors.end();
         EndpointFlow flow = EndpointFlow::recording;
         if (!monitor && state.find(id, &flow) == nullptr)
             return false;
@@ -386,7 +362,7 @@ public:
         const ServerState state = ask(call);
         if (!state.complete)
             return false;
-        EndpointFlow flow {};
+        EndpointFlow flow{};
         const Node* node = state.find(id, &flow);
         if (node == nullptr)
         {
@@ -402,18 +378,19 @@ public:
             auto& remembered = switchedOffCards();
             const std::lock_guard guard(remembered.lock);
             remembered.profileBefore.erase(card->name);
-            std::erase_if(remembered.cardOf, [card](const auto& entry) { return entry.second == card->name; });
+            std::erase_if(remembered.cardOf,
+                          [card](const auto& entry) { return entry.second == card->name; });
             return true;
         }
         if (const Card* card = state.switchableCard(*node))
         {
             if (on)
                 return true;
-            if (!call.setCardProfile(card->name, offProfile))
+            if (!call.setCardProfile(card->name, ServerCard::offProfile))
                 return false;
             auto& remembered = switchedOffCards();
             const std::lock_guard guard(remembered.lock);
-            remembered.profileBefore.emplace(card->name, card->activeProfile);
+            remembered.profileBefore.insert_or_assign(card->name, card->activeProfile);
             for (const auto* nodes : {&state.sinks, &state.sources})
                 for (const auto& other : *nodes)
                     if (other.card == card->index)
@@ -422,8 +399,9 @@ public:
         }
         if (node->suspended == !on)
             return true;
-        return flow == EndpointFlow::playback ? call.succeed(pa_context_suspend_sink_by_name, id, on ? 0 : 1)
-                                              : call.succeed(pa_context_suspend_source_by_name, id, on ? 0 : 1);
+        return flow == EndpointFlow::playback
+                   ? call.succeed(pa_context_suspend_sink_by_name, id, on ? 0 : 1)
+                   : call.succeed(pa_context_suspend_source_by_name, id, on ? 0 : 1);
     }
 };
 } // namespace
