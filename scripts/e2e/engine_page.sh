@@ -92,8 +92,12 @@ for _ in $(seq 150); do [ "$(pactl get-default-sink)" = e2e_headphones ] && brea
 sleep 2
 after="$(desktop)"
 diff <(echo "$before") <(echo "$after") >&2 || fail "switching off did not give the desktop back"
-pactl list short sinks | awk '$2 ~ /^sonaro_/ && $NF != "SUSPENDED" {bad = 1} END {exit bad}' ||
-    fail "the virtual card is still switched on with the engine off"
+# The card's endpoints: its two playback endpoints and the virtual microphone.
+for endpoint in "sinks sonaro_vad" "sinks sonaro_listen_only" "sources sonaro_vmic"; do
+    set -- $endpoint
+    pactl list short "$1" | awk -v n="$2" '$2 == n && $NF != "SUSPENDED" {bad = 1} END {exit bad}' ||
+        fail "the virtual card's $2 is still switched on with the engine off"
+done
 shot engine-page-stopped-again.png
 kill -TERM "$program_pid"
 echo "PASS (engine page)"
