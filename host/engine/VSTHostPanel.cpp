@@ -1,6 +1,7 @@
 #include "engine/VSTHostPanel.h"
 
 #include "platform/ProgramFolder.h"
+#include "engine/RestoreDevices.h"
 #include "platform/SystemEndpoints.h"
 #include "settings/MyMessage.h"
 #include "settings/UserProperties.h"
@@ -33,6 +34,8 @@ VSTHostPanel::VSTHostPanel()
     const sonaro::RackFolders folders{programFolder()};
     vstEffectPanel = std::make_unique<sonaro::VSTEffectPanel>(manager, folders, &properties, prompts, *this,
                                                               programFolder().getChildFile("images"), settings);
+    vstSettingPanel = std::make_unique<sonaro::VSTSettingPanel>(manager, *endpoints, *this, settings,
+                                                                sonaro::RestoreDevices::programFile());
     // The rack's player is the engine's effect stage.
     manager.addEngineCallback(&rackPage().window().document().rack().processorPlayer());
 
@@ -59,7 +62,7 @@ VSTHostPanel::VSTHostPanel()
 
     addChildComponent(*vstEffectPanel);
     addChildComponent(onlinePage);
-    addChildComponent(settingsPage);
+    addChildComponent(*vstSettingPanel);
     showTab(engineTab);
 
     // The start-up effect; without it the graph keeps its new, silent content.
@@ -74,6 +77,7 @@ VSTHostPanel::~VSTHostPanel()
     controller.stop();
     manager.removeEngineCallback(&rackPage().window().document().rack().processorPlayer());
     manager.closeEngineDevice();
+    vstSettingPanel.reset();
     vstEffectPanel.reset();
     properties.closeFiles();
 }
@@ -106,6 +110,7 @@ void VSTHostPanel::setControlsEnabled(bool enabled)
     inputBox.setEnabled(enabled);
     outputBox.setEnabled(enabled);
     vstEffectPanel->engineToggle.setEnabled(enabled);
+    vstSettingPanel->setBoxesEnabled(enabled);
 }
 
 void VSTHostPanel::showChosenCards()
@@ -133,7 +138,7 @@ void VSTHostPanel::showTab(Tab tab)
     shownTab = tab;
     vstEffectPanel->setVisible(tab == engineTab);
     onlinePage.setVisible(tab == onlineTab);
-    settingsPage.setVisible(tab == settingsTab);
+    vstSettingPanel->setVisible(tab == settingsTab);
     repaint();
 }
 
@@ -155,7 +160,7 @@ void VSTHostPanel::resized()
     inputBox.setBounds(right - 415, 8, 180, 24);
     inputLabel.setBounds(right - 455, 8, 40, 24);
     const auto pageArea = getLocalBounds().withTrimmedTop(40);
-    for (auto* page : std::initializer_list<juce::Component*>{vstEffectPanel.get(), &onlinePage, &settingsPage})
+    for (auto* page : std::initializer_list<juce::Component*>{vstEffectPanel.get(), &onlinePage, vstSettingPanel.get()})
         page->setBounds(pageArea);
 }
 
@@ -168,23 +173,37 @@ void VSTHostPanel::handleMessage(const juce::Message& message)
     {
     case 25:
         setControlsEnabled(false);
+        // The emergency restore is for an engine that is off.
+        vstSettingPanel->restoreButton.setEnabled(false);
         engineThread.request(sonaro::EngineThread::startEngine);
         break;
     case 26:
         setControlsEnabled(false);
+        vstSettingPanel->restoreButton.setEnabled(true);
         engineThread.request(sonaro::EngineThread::stopEngine);
         break;
     case 33:
+        setControlsEnabled(false);
         engineThread.request(sonaro::EngineThread::restartEngine);
         break;
     case 32:
         vstEffectPanel->engineToggle.setOn(m->intValue == 1);
         if (m->intValue == 1)
             showChosenCards();
+        else
+            vstSettingPanel->restoreButton.setEnabled(true);
         setControlsEnabled(true);
+        vstSettingPanel->refreshStatus();
         break;
     case 34:
         setControlsEnabled(true);
+        vstSettingPanel->refreshStatus();
+        break;
+    case 41:
+        manager.setMicGain(m->intValue);
+        break;
+    case 42:
+        manager.setMicChannelCopy(m->intValue);
         break;
     default:
         break;

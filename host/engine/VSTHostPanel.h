@@ -4,6 +4,7 @@
 #include "engine/EngineThread.h"
 #include "engine/MyAudioManager.h"
 #include "engine/VSTEffectPanel.h"
+#include "engine/VSTSettingPanel.h"
 #include "platform/SoundCardFilters.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -27,6 +28,7 @@ public:
     sonaro::MyAudioManager& audioManager() { return manager; }
     sonaro::EngineController& engineController() { return controller; }
     sonaro::VSTEffectPanel& effectPanel() { return *vstEffectPanel; }
+    sonaro::VSTSettingPanel& settingPanel() { return *vstSettingPanel; }
     sonaro::DiyEffectPanel& rackPage() { return vstEffectPanel->rackPage(); }
     sonaro::EFFECT_LIST_PANEL& effectLibrary() { return vstEffectPanel->effectLibrary(); }
 
@@ -74,6 +76,7 @@ private:
     sonaro::SoundCardFilters cards;
     std::vector<sonaro::SoundCardFilter> inputCards;
     std::unique_ptr<sonaro::VSTEffectPanel> vstEffectPanel;
-    juce::Component onlinePage, settingsPage;
+    std::unique_ptr<sonaro::VSTSettingPanel> vstSettingPanel;
+    juce::Component onlinePage;
     Tab shownTab = engineTab;
 };
