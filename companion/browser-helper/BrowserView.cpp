@@ -55,6 +55,8 @@ BrowserView::BrowserView(WebKitWebContext* context, const Setup& viewSetup, Repo
     g_signal_connect(view, "button-press-event", G_CALLBACK(onButtonPress), this);
 
     plug = gtk_plug_new(Window(setup.parentWindow));
+    // The window name, by which the program finds the window.
+    gtk_window_set_title(GTK_WINDOW(plug), setup.name.c_str());
     gtk_window_set_default_size(GTK_WINDOW(plug), setup.width, setup.height);
     gtk_container_add(GTK_CONTAINER(plug), GTK_WIDGET(view));
     g_signal_connect(plug, "realize", G_CALLBACK(onRealize), this);
@@ -76,7 +78,6 @@ void BrowserView::onRealize(GtkWidget* widget, gpointer self)
     GdkWindow* window = gtk_widget_get_window(widget);
     const auto xid = gdk_x11_window_get_xid(window);
     Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(window));
-    XStoreName(display, xid, me.setup.name.c_str());
     XMoveResizeWindow(display, xid, me.setup.x, me.setup.y, unsigned(std::max(me.setup.width, 1)),
                       unsigned(std::max(me.setup.height, 1)));
     XFlush(display);

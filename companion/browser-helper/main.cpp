@@ -5,7 +5,9 @@
 #include "HelperBrowsers.h"
 #include "HelperChannel.h"
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <X11/Xlib.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +37,9 @@ int main(int argc, char* argv[])
     gdk_set_allowed_backends("x11");
     if (!gtk_init_check(&argc, &argv))
         return 1;
+    // The views live in the program's windows, which may go at any moment (a
+    // dialog closed): requests on a window that is gone are not fatal here.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 
     std::unique_ptr<HelperChannel> channel;
     std::unique_ptr<HelperBrowsers> browsers;

@@ -30,6 +30,14 @@ AccountDialog::AccountDialog(const Page& pageToShow)
 AccountDialog::~AccountDialog()
 {
     stopTimer();
+    // The page leaves the dialog's window before that goes; the helper then closes it.
+    auto* peer = getPeer();
+    const auto window = browserWindow != 0 || peer == nullptr
+                            ? browserWindow
+                            : sonaro::EmbeddedWindows::findChild(
+                                  (unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle(),
+                                  page.windowName);
+    sonaro::EmbeddedWindows::release(window);
     if (auto* host = browserHost())
         host->closeBrowser(page.windowName);
 }

@@ -32,8 +32,7 @@ void initialiseBrowserEngine()
     };
     program.postToMainWindow = &sonaro::MainWindowListener::post;
     program.setSessionCookie = &SessionCookie::setSessionCookie;
-    host = std::make_unique<BrowserHost>(config.serviceBaseAddress(), config.serviceHostName(),
-                                         std::move(program));
+    host = std::make_unique<BrowserHost>(config.serviceBaseAddress(), std::move(program));
     host->start(programFile("/cefclient"), programFile("/cef_cache_"));
     running = host.get();
 

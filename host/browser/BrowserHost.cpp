@@ -18,8 +18,8 @@ juce::String text(const std::string& bytes)
 }
 } // namespace
 
-BrowserHost::BrowserHost(juce::String baseAddress, juce::String hostName, Program programToUse)
-    : base(std::move(baseAddress)), host(std::move(hostName)), program(std::move(programToUse))
+BrowserHost::BrowserHost(juce::String baseAddress, Program programToUse)
+    : base(std::move(baseAddress)), host(ScriptBridge::hostOf(base)), program(std::move(programToUse))
 {
 }
 
@@ -215,7 +215,7 @@ void BrowserHost::downloadMessage(const std::vector<std::string>& fields)
         return;
     const auto kind = ScriptBridge::downloadKind(text(fields[4]));
     const auto prefix = text(fields[6]);
-    if (!kind || !ScriptBridge::isServiceAddress(prefix, host) || !program.postToMainWindow)
+    if (!kind || !ScriptBridge::isServiceAddress(prefix, base) || !program.postToMainWindow)
         return;
     program.postToMainWindow(new MyMessage(31, *kind, text(fields[5]), prefix));
 }

@@ -31,8 +31,10 @@ public:
         std::function<bool(const juce::String& name, const juce::String& value)> setSessionCookie;
     };
 
-    /** baseAddress and hostName: the service's (ServiceConfig). */
-    BrowserHost(juce::String baseAddress, juce::String hostName, Program program);
+    /** baseAddress: the service's (ServiceConfig). The session cookie's domain is
+        its host (the service host name of a base address on port 8090; on any
+        other port, the host without the port, which a cookie domain must be). */
+    BrowserHost(juce::String baseAddress, Program program);
     ~BrowserHost();
 
     /** Starts the helper (program folder's "cefclient") with its cache folder;

@@ -32,7 +32,7 @@ struct BrowserHostTest : ::testing::Test
             cookie = {n, v};
             return true;
         };
-        host = std::make_unique<BrowserHost>("http://127.0.0.1:8090", "127.0.0.1", program);
+        host = std::make_unique<BrowserHost>("http://127.0.0.1:8090", program);
         host->sendForTests = [this](const Line& line) { sent.push_back(line); };
     }
 

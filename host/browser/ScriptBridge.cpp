@@ -38,13 +38,18 @@ bool isServicePage(const juce::String& pageAddress, const juce::String& baseAddr
     return page && base && *page == *base;
 }
 
-bool isServiceAddress(const juce::String& prefix, const juce::String& serviceHostName)
+juce::String hostOf(const juce::String& address)
 {
-    const auto origin = originOf(prefix);
-    if (!origin || serviceHostName.isEmpty())
-        return false;
-    const auto hostAndPort = origin->fromFirstOccurrenceOf("://", false, false);
-    return hostAndPort.upToLastOccurrenceOf(":", false, false) == serviceHostName.toLowerCase();
+    const auto origin = originOf(address);
+    if (!origin)
+        return {};
+    return origin->fromFirstOccurrenceOf("://", false, false).upToLastOccurrenceOf(":", false, false);
+}
+
+bool isServiceAddress(const juce::String& prefix, const juce::String& baseAddress)
+{
+    const auto host = hostOf(prefix);
+    return host.isNotEmpty() && host == hostOf(baseAddress);
 }
 
 std::optional<int> downloadKind(const juce::String& kind)

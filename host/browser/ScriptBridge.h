@@ -18,8 +18,12 @@ std::optional<juce::String> originOf(const juce::String& address);
 /** True when pageAddress has the origin of the service's base address. */
 bool isServicePage(const juce::String& pageAddress, const juce::String& baseAddress);
 
-/** True when prefix is an http or https address on the service's host. */
-bool isServiceAddress(const juce::String& prefix, const juce::String& serviceHostName);
+/** The lower-cased host of an http or https address (no port), empty for others. */
+juce::String hostOf(const juce::String& address);
+
+/** True when prefix is an http or https address on the host of the service's
+    base address (any port). */
+bool isServiceAddress(const juce::String& prefix, const juce::String& baseAddress);
 
 /** The kind of a "DownSomething" (1 sound, 2 effect), nothing for any other text. */
 std::optional<int> downloadKind(const juce::String& kind);

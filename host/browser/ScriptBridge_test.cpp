@@ -31,13 +31,16 @@ TEST(ScriptBridge, OnlyPagesOfTheServiceOriginAreServicePages)
 
 TEST(ScriptBridge, DownloadPrefixMustBeOnTheServiceHost)
 {
-    EXPECT_TRUE(ScriptBridge::isServiceAddress("http://127.0.0.1:8090", "127.0.0.1"));
-    EXPECT_TRUE(ScriptBridge::isServiceAddress("https://127.0.0.1", "127.0.0.1"));
-    EXPECT_FALSE(ScriptBridge::isServiceAddress("http://evil.example:8090", "127.0.0.1"));
-    EXPECT_FALSE(ScriptBridge::isServiceAddress("http://127.0.0.1.evil.example", "127.0.0.1"));
-    EXPECT_FALSE(ScriptBridge::isServiceAddress("http://127.0.0.1@evil.example", "127.0.0.1"));
-    EXPECT_FALSE(ScriptBridge::isServiceAddress("file:///etc", "127.0.0.1"));
+    const juce::String base = "http://127.0.0.1:8090";
+    EXPECT_TRUE(ScriptBridge::isServiceAddress("http://127.0.0.1:8090", base));
+    EXPECT_TRUE(ScriptBridge::isServiceAddress("https://127.0.0.1", base));
+    EXPECT_TRUE(ScriptBridge::isServiceAddress("http://127.0.0.1:8091/content", base));
+    EXPECT_FALSE(ScriptBridge::isServiceAddress("http://evil.example:8090", base));
+    EXPECT_FALSE(ScriptBridge::isServiceAddress("http://127.0.0.1.evil.example", base));
+    EXPECT_FALSE(ScriptBridge::isServiceAddress("http://127.0.0.1@evil.example", base));
+    EXPECT_FALSE(ScriptBridge::isServiceAddress("file:///etc", base));
     EXPECT_FALSE(ScriptBridge::isServiceAddress("http://127.0.0.1:8090", ""));
+    EXPECT_EQ(ScriptBridge::hostOf("http://Shop.Example:8090/x"), "shop.example");
 }
 
 TEST(ScriptBridge, OnlyKindsOneAndTwoAreDownloads)

@@ -18,6 +18,10 @@ unsigned long findChild(unsigned long parent, const std::string& name);
 void place(unsigned long window, int x, int y, int width, int height);
 
 void setVisible(unsigned long window, bool visible);
+
+/** Hides window and moves it out of its parent (to the screen's root window),
+    so that it outlives its parent's end until its owner destroys it. */
+void release(unsigned long window);
 } // namespace EmbeddedWindows
 
 } // namespace sonaro

@@ -89,3 +89,19 @@ void setVisible(unsigned long window, bool visible)
     XSetErrorHandler(oldHandler);
 }
 } // namespace sonaro::EmbeddedWindows
+
+namespace sonaro::EmbeddedWindows
+{
+void release(unsigned long window)
+{
+    const std::lock_guard<std::mutex> guard(displayLock);
+    Display* d = display();
+    if (d == nullptr || window == 0)
+        return;
+    auto* oldHandler = XSetErrorHandler(&ignoreErrors);
+    XUnmapWindow(d, Window(window));
+    XReparentWindow(d, Window(window), DefaultRootWindow(d), 0, 0);
+    XSync(d, False);
+    XSetErrorHandler(oldHandler);
+}
+} // namespace sonaro::EmbeddedWindows
