@@ -12,7 +12,8 @@
 #      credential cache is written in its protected form, the portrait turns
 #      coloured and the shop page reloads logged in; a shop page's download click
 #      leads to the category dialog and a finished download; after "退出" the shop
-#      page shows logged out.
+#      page shows logged out;
+#   3. the helper killed, and 4. the helper missing: the program keeps running.
 # Screenshots of the online sound tab, the forum page and the login dialog go to
 # <screenshot folder>.
 #   scripts/e2e/browser.sh <demo program folder> <sonaro-service> <elfcrypt> <screenshot folder>
@@ -291,5 +292,27 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [ "$(account_line)" -le $((logged_out_line + 5)) ] || fail "the shop page still shows the account after 退出"
+
+# 3. The helper crashes: the program keeps running without pages.
+helper="$(pgrep -P "$app" -x cefclient | head -n1)"
+[ -n "$helper" ] || fail "no helper process under the program"
+kill -KILL "$helper"
+sleep 1
+show_forum_page
+sleep 0.5
+show_sound_pad_online_tab
+sleep 0.5
+kill -0 "$app" 2>/dev/null || fail "the program ended with its helper"
 stop_program
-echo "browser: other origin ignored, pages shown, pop-ups, web login, download, logout; screenshots in $shots"
+
+# 4. No helper at all: the program starts and quits as usual, its pages empty.
+mv "$work/program/cefclient" "$work/cefclient.away"
+start_program
+show_forum_page
+sleep 1
+kill -0 "$app" 2>/dev/null || fail "the program ended without its helper"
+[ -z "$(xwininfo -children -id "$wid" | grep wnd-89757)" ] || fail "pages without a helper"
+stop_program
+mv "$work/cefclient.away" "$work/program/cefclient"
+echo "browser: other origin ignored, pages shown, pop-ups, web login, download, logout," \
+     "helper crash and absence survived; screenshots in $shots"
