@@ -41,6 +41,7 @@ SonaroApplication::MainWindow::MainWindow(const juce::File& imagesFolder)
 SonaroApplication::MainWindow::~MainWindow()
 {
     sonaro::MainWindowListener::clear(this);
+    releaseBrowserWindows(nativeWindow);
     clearContentComponent();
     stopThread(-1);
 }

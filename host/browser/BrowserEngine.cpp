@@ -4,6 +4,7 @@
 #include "cloud/BrowserSession.h"
 #include "cloud/ServiceConfig.h"
 #include "cloud/SessionCookie.h"
+#include "platform/EmbeddedWindows.h"
 #include "platform/ProgramFolder.h"
 #include "settings/MainWindowListener.h"
 
@@ -56,6 +57,18 @@ void shutdownBrowserEngine()
 BrowserHost* browserHost()
 {
     return running.load();
+}
+
+void releaseBrowserWindows(unsigned long mainWindow)
+{
+    for (const char* name : {BrowserWindows::downloadSound, BrowserWindows::news,
+                             BrowserWindows::downloadEffect})
+    {
+        const auto window = sonaro::EmbeddedWindows::findChild(mainWindow, name);
+        sonaro::EmbeddedWindows::release(window);
+        if (auto* h = browserHost(); h != nullptr && window != 0)
+            h->closeBrowser(name);
+    }
 }
 
 void createBrowser(unsigned long parentWindow, juce::Rectangle<int> bounds,

@@ -18,6 +18,10 @@ void initialiseBrowserEngine();
 void shutdownBrowserEngine();
 BrowserHost* browserHost();
 
+/** Moves the long-lived pages out of the main window's native window before it
+    goes (message thread), so the helper closes them rather than losing them. */
+void releaseBrowserWindows(unsigned long mainWindow);
+
 void createBrowser(unsigned long parentWindow, juce::Rectangle<int> bounds,
                    const juce::String& windowName, const juce::String& address);
 bool onlinePagesReady();
