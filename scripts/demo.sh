@@ -134,7 +134,7 @@ else
     echo "effect rack: $rack"
     xdotool mousemove --window "$wid" 680 402 click --repeat 2 --delay 80 1
     sleep 2
-    pw="$(xdotool search --onlyvisible --pid "$app" --name "Resonaut" 2>/dev/null | head -n1 || true)"
+    pw="$(xdotool search --all --onlyvisible --pid "$app" --name "Resonaut" 2>/dev/null | head -n1 || true)"
     if [ -n "$pw" ]; then
         import -window "$pw" "$PWD/build/demo/screenshot-resonaut.png"
         echo "Resonaut's window in the rack: $PWD/build/demo/screenshot-resonaut.png"

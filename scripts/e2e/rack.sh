@@ -11,6 +11,8 @@
 #                   the choice (screenshot of the page with "当前效果:…")
 #   plugin-window   a double click on Resonaut's box opens its own editor window
 #                   (screenshot)
+#   build-save-reload  a new effect built with the mouse (drop, connect), saved with
+#                   the save dialog and chosen again gives the same graph (screenshots)
 set -euo pipefail
 
 scenario="$1"
@@ -41,7 +43,7 @@ program_pid=$!
 pids+=("$program_pid")
 wid=""
 for _ in $(seq 300); do
-    wid="$(xdotool search --onlyvisible --pid "$program_pid" --name "^Sonaro" 2>/dev/null | head -n1 || true)"
+    wid="$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^Sonaro" 2>/dev/null | head -n1 || true)"
     [ -n "$wid" ] && break
     kill -0 "$program_pid" 2>/dev/null || fail "the program ended at start"
     sleep 0.1
@@ -54,7 +56,7 @@ for _ in $(seq 600); do [ -s "$list" ] && break; sleep 0.1; done
 [ -s "$list" ] || fail "no plug-in list after 60 s"
 sleep 1
 kill -0 "$program_pid" 2>/dev/null || fail "the program died during the scan"
-wid="$(xdotool search --onlyvisible --pid "$program_pid" --name "^Sonaro" 2>/dev/null | head -n1)"
+wid="$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^Sonaro" 2>/dev/null | head -n1)"
 
 shot() { import -window "$1" "$shots/$2"; echo "screenshot: $shots/$2"; }
 
@@ -94,13 +96,91 @@ plugin-window)
     xdotool mousemove --window "$wid" 680 402 click --repeat 2 --delay 80 1
     pw=""
     for _ in $(seq 100); do
-        pw="$(xdotool search --onlyvisible --pid "$program_pid" --name "Resonaut" 2>/dev/null | head -n1 || true)"
+        pw="$(xdotool search --all --onlyvisible --pid "$program_pid" --name "Resonaut" 2>/dev/null | head -n1 || true)"
         [ -n "$pw" ] && break
         sleep 0.1
     done
     [ -n "$pw" ] || fail "no Resonaut window after a double click on its box"
+    # The editor is a child window of the plug-in window, drawn by Resonaut.
+    xwininfo -children -id "$pw" | grep -q '"editor"' || fail "Resonaut's editor is not in its window"
     sleep 1
     shot "$pw" rack-plugin-window.png
+    # A drawn panel has hundreds of colours; an undrawn window is one flat colour.
+    colours="$(identify -format %k "$shots/rack-plugin-window.png")"
+    [ "$colours" -gt 200 ] || fail "Resonaut's window shows $colours colours: its editor is not drawn"
+    ;;
+build-save-reload)
+    # A new effect, Resonaut dragged from the plug-in list onto the editor,
+    # wired between the graph's input and output, saved into the first
+    # category with the save dialog; then another new effect, and choosing the
+    # saved one in the library brings the same graph back.
+    xdotool mousemove --window "$wid" 398 35 click 1 # 新建效果
+    sleep 0.5
+    drag() {
+        xdotool mousemove --window "$wid" "$1" "$2" mousedown 1
+        sleep 0.15
+        xdotool mousemove --window "$wid" $((($1 + $3) / 2)) $((($2 + $4) / 2))
+        sleep 0.15
+        xdotool mousemove --window "$wid" "$3" "$4"
+        sleep 0.15
+        xdotool mouseup 1
+        sleep 0.3
+    }
+    # The list's third row (Resonaut) to the editor's middle; a new effect has
+    # its input box at the top and its output box at the bottom, pins 50 apart.
+    grep -q 'name="Resonaut"' "$list" || fail "Resonaut is not in the plug-in list"
+    drag 390 201 680 400
+    drag 655 85 655 378
+    drag 705 85 705 378
+    drag 655 422 655 718
+    drag 705 422 705 718
+    shot "$wid" rack-built-effect.png
+
+    xdotool mousemove --window "$wid" 473 35 click 1 # 保存
+    dialog=""
+    for _ in $(seq 50); do
+        dialog="$(xdotool search --all --onlyvisible --pid "$program_pid" --name "保存音效" 2>/dev/null | head -n1 || true)"
+        [ -n "$dialog" ] && break
+        sleep 0.1
+    done
+    [ -n "$dialog" ] || fail "no save dialog"
+    xdotool windowfocus --sync "$dialog"
+    xdotool mousemove --window "$dialog" 180 54 click 1
+    xdotool type --delay 20 "BuiltByMouse"
+    xdotool mousemove --window "$dialog" 150 88 click 1
+    # The dialog offers the library's first category, the one shown first.
+    saved=""
+    for _ in $(seq 50); do
+        saved="$(find "$work/program/effect" -name BuiltByMouse.efx -size +0 | head -n1)"
+        [ -n "$saved" ] && break
+        sleep 0.1
+    done
+    [ -n "$saved" ] || fail "the effect was not saved"
+    category="$(basename "$(dirname "$saved")")"
+    text="$work/program/sonaro-efx-text"
+    # The plug-in's description carries the time JUCE last read it: not part of the graph.
+    graph_of() { "$text" "$1" | sed 's/ infoUpdateTime="[^"]*"//'; }
+    graph_of "$saved" >"$work/built.xml" || fail "the saved effect does not read"
+    grep -q 'name="Resonaut"' "$work/built.xml" || fail "the saved effect has no Resonaut"
+    [ "$(grep -c '<CONNECTION ' "$work/built.xml")" -eq 4 ] || fail "the saved effect has not 4 connections"
+
+    xdotool mousemove --window "$wid" 398 35 click 1 # 新建效果
+    sleep 0.5
+    # The library lists a category's effects oldest first: ours is the last row.
+    row=$(($(ls "$work/program/effect/$category"/*.efx | wc -l) - 1))
+    xdotool mousemove --window "$wid" $(category_row 0) click 1
+    sleep 0.5
+    xdotool mousemove --window "$wid" $(effect_row "$row") click 1
+    ini="$work/program/setting/set.ini"
+    for _ in $(seq 50); do grep -q "lasteffect=BuiltByMouse" "$ini" 2>/dev/null && break; sleep 0.1; done
+    grep -q "lasteffect=BuiltByMouse" "$ini" || fail "choosing the saved effect did not load it"
+    sleep 1
+    # Saving the reloaded effect writes the same file without a dialog: the same graph.
+    xdotool mousemove --window "$wid" 473 35 click 1
+    sleep 1
+    graph_of "$saved" >"$work/reloaded.xml" || fail "the saved effect does not read"
+    diff "$work/built.xml" "$work/reloaded.xml" >&2 || fail "the reloaded graph differs from the built one"
+    shot "$wid" rack-reloaded-effect.png
     ;;
 *)
     fail "unknown scenario"

@@ -87,7 +87,7 @@ start_program() {
     pids+=("$program_pid")
     local wid=""
     for _ in $(seq 300); do
-        wid="$(xdotool search --onlyvisible --pid "$program_pid" --name "^Sonaro" 2>/dev/null |
+        wid="$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^Sonaro" 2>/dev/null |
                head -n1 || true)"
         [ -n "$wid" ] && break
         kill -0 "$program_pid" 2>/dev/null || fail "the program ended at start"

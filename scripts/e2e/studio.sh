@@ -49,7 +49,7 @@ start_program() {
     pids+=("$program_pid")
     wid=""
     for _ in $(seq 300); do
-        wid="$(xdotool search --onlyvisible --pid "$program_pid" --name "^Sonaro" 2>/dev/null |
+        wid="$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^Sonaro" 2>/dev/null |
                head -n1 || true)"
         [ -n "$wid" ] && break
         kill -0 "$program_pid" 2>/dev/null || fail "the program ended at start"
@@ -58,7 +58,7 @@ start_program() {
     [ -n "$wid" ] || fail "no main window"
     # JUCE may replace the window while building it: take the one that is there now.
     sleep 2
-    wid="$(xdotool search --onlyvisible --pid "$program_pid" --name "^Sonaro" | head -n1)"
+    wid="$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^Sonaro" | head -n1)"
     click "${studio_button[@]}"
     sleep 0.5
 }
