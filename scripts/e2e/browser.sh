@@ -5,15 +5,17 @@
 #      bridge: NativeLogin with two, four and non-string arguments returns 2 (the
 #      page turns green), with three it is ignored by the program, as is its
 #      download request: nothing is saved, no download starts;
-#   2. with the service's pages: the forum page with its buttons and the online
+#   2. a forum address where nothing answers shows the load error page;
+#   3. with the service's pages: the forum page with its buttons and the online
 #      sound tab show their pages; a new-window link on the forum page replaces the
 #      page, on a shop page it goes to the system browser (a fake xdg-open); the
 #      login dialog's page logs the demo account in through NativeLogin: the
 #      credential cache is written in its protected form, the portrait turns
 #      coloured and the shop page reloads logged in; a shop page's download click
 #      leads to the category dialog and a finished download; after "退出" the shop
-#      page shows logged out;
-#   3. the helper killed, and 4. the helper missing: the program keeps running.
+#      page shows logged out; the next start's automatic login puts the session
+#      into the browser's store and the shop page shows the account again;
+#   4. the helper killed, and 5. the helper missing: the program keeps running.
 # Screenshots of the online sound tab, the forum page and the login dialog go to
 # <screenshot folder>.
 #   scripts/e2e/browser.sh <demo program folder> <sonaro-service> <elfcrypt> <screenshot folder>
@@ -179,7 +181,23 @@ sleep 1
 [ "$(portrait_state)" = out ] || fail "a page of another origin logged in"
 stop_program
 
-# 2. The service's pages.
+# 2. A forum address where nothing answers: the news page shows the load error page.
+closed_port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')"
+configure "http://127.0.0.1:$closed_port/bbs"
+start_program
+show_forum_page
+wait_shown sonaro-news-wnd-89757 || fail "the forum page was not shown"
+read -r _ nx ny _ < <(child_window "$wid" sonaro-news-wnd-89757)
+for _ in $(seq 50); do
+    [ "$(dark_pixels "$wid" $((nx + 5)) $((ny + 5)) 600 80)" -gt 300 ] && break
+    sleep 0.1
+done
+[ "$(dark_pixels "$wid" $((nx + 5)) $((ny + 5)) 600 80)" -gt 300 ] ||
+    fail "a page that failed to load shows no error page"
+import -window "$wid" "$shots/load-error-page.png"
+stop_program
+
+# 3. The service's pages.
 configure "$service_address/bbs"
 start_program
 show_forum_page
@@ -199,12 +217,31 @@ sleep 1.5
 # The forum again (its visited link a little lighter).
 back="$(dark_pixels "$wid" 120 40 400 200)"
 [ $((back - before)) -lt 100 ] && [ $((before - back)) -lt 100 ] || fail "后退 did not bring the forum back"
+# "在浏览器中打开" (x 180 to 330 of the panel) hands the forum address to the system browser.
+xdotool mousemove --window "$wid" 355 12 click 1
+for _ in $(seq 30); do [ -s "$work/xdg-open.log" ] && break; sleep 0.1; done
+[ "$(cat "$work/xdg-open.log" 2>/dev/null)" = "$service_address/bbs" ] ||
+    fail "在浏览器中打开 did not open the forum address in the system browser"
 
 show_sound_pad_online_tab
 wait_shown sonaro-downmp3-wnd-89757 || fail "the online sound tab shows no page"
 sleep 1
 import -window "$wid" "$shots/online-sound-tab.png"
 logged_out_line="$(account_line)"
+# The shop page follows the tab when the window is resized: 5 pixels in from the
+# tab's right and bottom edges, as before.
+read -r _ _ _ w0 h0 _ < <(child_window "$wid" sonaro-downmp3-wnd-89757)
+read -r ww wh < <(xwininfo -id "$wid" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
+xdotool windowsize "$wid" $((ww + 100)) $((wh + 60))
+for _ in $(seq 30); do
+    read -r _ _ _ w1 h1 _ < <(child_window "$wid" sonaro-downmp3-wnd-89757)
+    [ "$w1" = $((w0 + 100)) ] && [ "$h1" = $((h0 + 60)) ] && break
+    sleep 0.1
+done
+[ "$w1" = $((w0 + 100)) ] && [ "$h1" = $((h0 + 60)) ] ||
+    fail "the shop page did not follow the window's new size (${w0}x$h0 -> ${w1}x$h1)"
+xdotool windowsize "$wid" "$ww" "$wh"
+sleep 0.5
 
 # The login dialog: 登录 is the third item of the logged-out menu.
 xdotool mousemove --window "$wid" 75 25 click 1
@@ -257,8 +294,8 @@ done
 
 # The shop's new-window link ("论坛", the last line) goes to the system browser.
 click_page sonaro-downmp3-wnd-89757 28 143
-for _ in $(seq 30); do [ -s "$work/xdg-open.log" ] && break; sleep 0.1; done
-grep -qx "$service_address/bbs" "$work/xdg-open.log" 2>/dev/null ||
+for _ in $(seq 30); do [ "$(wc -l <"$work/xdg-open.log")" = 2 ] && break; sleep 0.1; done
+[ "$(tail -n1 "$work/xdg-open.log")" = "$service_address/bbs" ] ||
     fail "the shop page's new-window link did not go to the system browser"
 
 # A download: "下载" beside "e2e/bell", then the category dialog's "确定下载".
@@ -293,7 +330,22 @@ for _ in $(seq 50); do
 done
 [ "$(account_line)" -le $((logged_out_line + 5)) ] || fail "the shop page still shows the account after 退出"
 
-# 3. The helper crashes: the program keeps running without pages.
+stop_program
+
+# The next start logs in by itself (the cache asks for it): the session cookie is
+# put into the browser's store and the shop page reloads logged in.
+start_program
+wait_state in || fail "no automatic login at the next start"
+show_sound_pad_online_tab
+wait_shown sonaro-downmp3-wnd-89757 || fail "the online sound tab shows no page"
+for _ in $(seq 100); do
+    [ "$(account_line)" -gt $((logged_out_line * 2)) ] && break
+    sleep 0.1
+done
+[ "$(account_line)" -gt $((logged_out_line * 2)) ] ||
+    fail "the shop page is not logged in after the automatic login"
+
+# 4. The helper crashes: the program keeps running without pages.
 helper="$(pgrep -P "$app" -x cefclient | head -n1)"
 [ -n "$helper" ] || fail "no helper process under the program"
 kill -KILL "$helper"
@@ -305,7 +357,7 @@ sleep 0.5
 kill -0 "$app" 2>/dev/null || fail "the program ended with its helper"
 stop_program
 
-# 4. No helper at all: the program starts and quits as usual, its pages empty.
+# 5. No helper at all: the program starts and quits as usual, its pages empty.
 mv "$work/program/cefclient" "$work/cefclient.away"
 start_program
 show_forum_page
@@ -315,4 +367,5 @@ kill -0 "$app" 2>/dev/null || fail "the program ended without its helper"
 stop_program
 mv "$work/cefclient.away" "$work/program/cefclient"
 echo "browser: other origin ignored, pages shown, pop-ups, web login, download, logout," \
+     "automatic login in the browser," \
      "helper crash and absence survived; screenshots in $shots"
