@@ -27,8 +27,8 @@ HelperBrowsers::HelperBrowsers(const std::string& cacheFolder, std::string baseA
     data = webkit_website_data_manager_new("base-data-directory", cacheFolder.c_str(),
                                            "base-cache-directory", cacheFolder.c_str(), nullptr);
     context = webkit_web_context_new_with_website_data_manager(data);
-    webkit_web_context_set_preferred_languages(context,
-                                               (const gchar* const[]){"zh-CN", nullptr});
+    const gchar* const languages[] = {"zh-CN", nullptr};
+    webkit_web_context_set_preferred_languages(context, languages);
     cookies = webkit_website_data_manager_get_cookie_manager(data);
     gchar* cookieFile = g_build_filename(cacheFolder.c_str(), "cookies.sqlite", nullptr);
     webkit_cookie_manager_set_persistent_storage(cookies, cookieFile,

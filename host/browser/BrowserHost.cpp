@@ -101,18 +101,23 @@ void BrowserHost::reloadOnlinePages()
     reload(Handler::online);
 }
 
+juce::String BrowserHost::firstNewsBrowser() const
+{
+    // Copied out: the channel's lock is never taken under a list's lock.
+    const juce::ScopedLock guard(news.lock);
+    return news.browsers.empty() ? juce::String() : news.browsers.front().name;
+}
+
 void BrowserHost::newsGoBack()
 {
-    const juce::ScopedLock guard(news.lock);
-    if (!news.browsers.empty())
-        send({"back", utf8(news.browsers.front().name)});
+    if (const auto name = firstNewsBrowser(); name.isNotEmpty())
+        send({"back", utf8(name)});
 }
 
 void BrowserHost::newsGoForward()
 {
-    const juce::ScopedLock guard(news.lock);
-    if (!news.browsers.empty())
-        send({"forward", utf8(news.browsers.front().name)});
+    if (const auto name = firstNewsBrowser(); name.isNotEmpty())
+        send({"forward", utf8(name)});
 }
 
 void BrowserHost::newsReload()

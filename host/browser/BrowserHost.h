@@ -82,6 +82,7 @@ private:
     void loginMessage(const std::vector<std::string>& fields);
     void downloadMessage(const std::vector<std::string>& fields);
     void helperGone();
+    juce::String firstNewsBrowser() const;
     HandlerList& listOf(BrowserWindows::Handler handler);
     const HandlerList& listOf(BrowserWindows::Handler handler) const;
 
