@@ -8,6 +8,11 @@ EmbeddedWindowPanel::EmbeddedWindowPanel(
 {
 }
 
+EmbeddedWindowPanel::ParentWatcher::ParentWatcher(EmbeddedWindowPanel& panel)
+    : ComponentMovementWatcher(&panel), owner(panel)
+{
+}
+
 EmbeddedWindowPanel::~EmbeddedWindowPanel()
 {
     stopTimer();

@@ -6,8 +6,9 @@
     made by another process (an embedded browser page), found by its window
     name. On resize the window is moved and sized to the panel's area (its
     bounds, given by areaFor, in the panel's coordinates); when the panel is
-    shown or hidden, so is the window. Until the window exists, a showing
-    panel looks for it every 200 ms. Message thread. */
+    shown or hidden, so is the window, also when that comes from one of its
+    parents (another page or tab chosen) or a parent moves. Until the window
+    exists, a showing panel looks for it every 200 ms. Message thread. */
 class EmbeddedWindowPanel : public juce::Component, private juce::Timer
 {
 public:
@@ -24,6 +25,19 @@ public:
     void parentHierarchyChanged() override;
 
 private:
+    /** Parents' moves, visibility and window changes. */
+    class ParentWatcher : public juce::ComponentMovementWatcher
+    {
+    public:
+        explicit ParentWatcher(EmbeddedWindowPanel& panel);
+        void componentMovedOrResized(bool, bool) override { owner.update(); }
+        void componentPeerChanged() override { owner.update(); }
+        void componentVisibilityChanged() override { owner.update(); }
+
+    private:
+        EmbeddedWindowPanel& owner;
+    };
+
     void timerCallback() override;
     /** Finds and places the window; shows it when the panel is showing, else hides it. */
     void update();
@@ -32,4 +46,5 @@ private:
     const std::function<juce::Rectangle<int>(juce::Rectangle<int>)> areaFor;
     unsigned long window = 0;
     unsigned long parentWindow = 0;
+    ParentWatcher watcher{*this};
 };

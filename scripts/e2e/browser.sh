@@ -242,6 +242,13 @@ done
     fail "the shop page did not follow the window's new size (${w0}x$h0 -> ${w1}x$h1)"
 xdotool windowsize "$wid" "$ww" "$wh"
 sleep 0.5
+# Another page of the left strip (the recording studio) hides the shop page with its tab.
+xdotool mousemove --window "$wid" 50 175 click 1
+sleep 0.5
+read -r _ _ _ _ _ v < <(child_window "$wid" sonaro-downmp3-wnd-89757)
+[ "$v" = 0 ] || fail "the shop page stayed on top of another page"
+show_sound_pad_online_tab
+wait_shown sonaro-downmp3-wnd-89757 || fail "the shop page did not come back with its tab"
 
 # The login dialog: 登录 is the third item of the logged-out menu.
 xdotool mousemove --window "$wid" 75 25 click 1
