@@ -132,7 +132,7 @@ else
     rack="$PWD/build/demo/screenshot-rack.png"
     import -window "$wid" "$rack"
     echo "effect rack: $rack"
-    xdotool mousemove --window "$wid" 680 402 click --repeat 2 --delay 80 1
+    xdotool mousemove --window "$wid" 650 445 click --repeat 2 --delay 80 1
     sleep 2
     pw="$(xdotool search --all --onlyvisible --pid "$app" --name "Resonaut" 2>/dev/null | head -n1 || true)"
     if [ -n "$pw" ]; then
@@ -227,9 +227,10 @@ snvad=build/companion/snvad/snvad_srv
 engine=build/host/engine/sonaro_engine_run
 if [ -x "$snvad" ] && [ -x "$engine" ]; then
     echo
-    echo "== the voice engine: a 440 Hz tone as the microphone, through the engine (a gain"
-    echo "   for the effect rack) to snvad_srv's virtual microphone; music (1 kHz) played into"
-    echo "   \"Sonaro虚拟设备\" and listen-only audio (2 kHz) into \"只听不混音设备\", stereo mix off"
-    echo "   then on; levels in dBFS as parecord records them"
-    bash scripts/e2e/engine.sh "$snvad" "$engine"
+    echo "== the voice engine: a 440 Hz tone as the microphone, through the engine device \"SAO\""
+    echo "   (the driver DOZERU, build/demo/rirUdizo.so, on the cards its configuration marks)"
+    echo "   and the demo's effect (Resonaut) to snvad_srv's virtual microphone; music (1 kHz)"
+    echo "   played into \"Sonaro虚拟设备\" and listen-only audio (2 kHz) into \"只听不混音设备\","
+    echo "   stereo mix off then on; levels in dBFS as parecord records them"
+    bash scripts/e2e/engine.sh "$snvad" "$engine" "$PWD/build/demo/effect/default.efx"
 fi

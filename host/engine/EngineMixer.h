@@ -44,6 +44,13 @@ public:
     void setMonitor(bool on) { monitor.store(on, std::memory_order_relaxed); }
     void setStereoMix(bool on) { stereoMix.store(on, std::memory_order_relaxed); }
 
+    int getMusicVolume() const { return musicVolume.load(std::memory_order_relaxed); }
+    int getMicVolume() const { return micVolume.load(std::memory_order_relaxed); }
+    int getNotMixVolume() const { return notMixVolume.load(std::memory_order_relaxed); }
+    int getMonitorVolume() const { return monitorVolume.load(std::memory_order_relaxed); }
+    int getRecordVolume() const { return recordVolume.load(std::memory_order_relaxed); }
+    bool isMonitorOn() const { return monitor.load(std::memory_order_relaxed); }
+    bool isStereoMixOn() const { return stereoMix.load(std::memory_order_relaxed); }
     int getMicGain() const { return micGain.load(std::memory_order_relaxed); }
     int getMicChannelCopy() const { return micChannelCopy.load(std::memory_order_relaxed); }
     double getMicPeakLeft() const { return peakLeft.load(std::memory_order_relaxed); }

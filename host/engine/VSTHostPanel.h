@@ -1,34 +1,79 @@
 #pragma once
 
-#include "rack/DiyEffectPanel.h"
-#include "rack/EFFECT_LIST_PANEL.h"
+#include "engine/EngineController.h"
+#include "engine/EngineThread.h"
+#include "engine/MyAudioManager.h"
+#include "engine/VSTEffectPanel.h"
+#include "platform/SoundCardFilters.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The engine and effect-rack page of the right panel (the cloud rack).
-
-    For now it holds the rack's part of the page: the label "当前效果:…",
-    the effect library on the left and the rack page on the right, with
-    message 3 (effect chosen) going down to the rack and 37 (current effect
-    name) coming up to the label. The effect graph starts with
-    effect/default.efx. Message thread. */
-class VSTHostPanel : public juce::Component, public juce::MessageListener
+/** The engine's page of the right panel: the tabs "我的音效" (the engine page
+    with the rack), "在线音效" and "设置", the real cards for the microphone
+    ("输入:") and the headphones ("输出:"), and the engine's device manager
+    with the rack's player as its effect stage. The switches and volumes come
+    from the settings file, the rack starts with effect/default.efx, and a
+    100 ms timer gives the level meter the microphone's peaks while a device
+    is open. The engine switch (25, 26) and the card boxes (33) hand their
+    request to "start-engine-thread", which answers with 32 and 34; the
+    controls stay disabled meanwhile. The engine is off at start and switched
+    off when the panel goes. Message thread. */
+class VSTHostPanel : public juce::Component, public juce::MessageListener, private juce::Timer
 {
 public:
     VSTHostPanel();
     ~VSTHostPanel() override;
 
-    sonaro::DiyEffectPanel& rackPage() { return *diyEffectPanel; }
-    sonaro::EFFECT_LIST_PANEL& effectLibrary() { return *effectListPanel; }
-    juce::Label currentEffect;
+    sonaro::MyAudioManager& audioManager() { return manager; }
+    sonaro::EngineController& engineController() { return controller; }
+    sonaro::VSTEffectPanel& effectPanel() { return *vstEffectPanel; }
+    sonaro::DiyEffectPanel& rackPage() { return vstEffectPanel->rackPage(); }
+    sonaro::EFFECT_LIST_PANEL& effectLibrary() { return vstEffectPanel->effectLibrary(); }
+
+    /** The tab buttons, in order: the engine page, the online page, settings. */
+    enum Tab
+    {
+        engineTab,
+        onlineTab,
+        settingsTab,
+        tabCount
+    };
+    void showTab(Tab tab);
+
+    juce::TextButton tabButtons[tabCount];
+    juce::Label inputLabel, outputLabel;
+    juce::ComboBox inputBox, outputBox;
 
     void paint(juce::Graphics& g) override;
     void resized() override;
     void handleMessage(const juce::Message& message) override;
 
 private:
+    void timerCallback() override;
+    void fillCardBox(juce::ComboBox& box, const std::vector<sonaro::SoundCardFilter>& cards,
+                     const juce::String& chosenPath);
+    void cardChosen(juce::ComboBox& box, const std::vector<sonaro::SoundCardFilter>& cards, const sonaro::IniKey& key);
+    void setControlsEnabled(bool enabled);
+    void showChosenCards();
+
+    /** Warning boxes shown on the message thread, whichever thread asks. */
+    struct Warnings : sonaro::EngineWarnings
+    {
+        void warn(const juce::String& text) override;
+    };
+
     juce::ApplicationProperties properties;
     sonaro::JuceRackPrompts prompts;
-    std::unique_ptr<sonaro::EFFECT_LIST_PANEL> effectListPanel;
-    std::unique_ptr<sonaro::DiyEffectPanel> diyEffectPanel;
+    sonaro::SettingsFile settings;
+    sonaro::MyAudioManager manager;
+    std::unique_ptr<sonaro::SystemEndpoints> endpoints;
+    std::unique_ptr<sonaro::Registry> registry;
+    Warnings warnings;
+    sonaro::EngineController controller;
+    sonaro::EngineThread engineThread;
+    sonaro::SoundCardFilters cards;
+    std::vector<sonaro::SoundCardFilter> inputCards;
+    std::unique_ptr<sonaro::VSTEffectPanel> vstEffectPanel;
+    juce::Component onlinePage, settingsPage;
+    Tab shownTab = engineTab;
 };

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # The voice engine's audio path on a private sound server: a tone on a stand-in
-# microphone goes through the engine (a gain standing in for the effect rack) to the
+# microphone goes through the engine device "SAO" (the driver DOZERU on the stand-in
+# cards, marked in the driver's configuration) and the effect (the demo's effect file
+# when given, else a gain of one half) to the
 # virtual microphone of snvad_srv; music played into "Sonaro虚拟设备" reaches the
 # virtual microphone only with stereo mix on, and the headphones at the monitor
 # volume; the listen-only device reaches the headphones, never the virtual
 # microphone. Checked by level in bands around each tone.
-#   engine.sh <snvad_srv> <sonaro_engine_run>
+#   engine.sh <snvad_srv> <sonaro_engine_run> [<effect file>]
 set -euo pipefail
 
 snvad="$1"
 runner="$2"
+effect=()
+[ -n "${3:-}" ] && effect=(--effect "$3")
 source "$(dirname "$0")/workspace.sh"
 make_workspace
 
@@ -23,7 +27,9 @@ start_pulse || fail "the private PulseAudio did not start"
 add_null_sink e2e_headphones "Headphones" >/dev/null
 add_tone_source e2e_mic 440 >/dev/null
 mkdir -p "$work/xdg" && chmod 700 "$work/xdg"
-export XDG_RUNTIME_DIR="$work/xdg"
+mkdir -p "$work/config"
+# The driver's configuration goes to a registry store of the workspace's own.
+export XDG_RUNTIME_DIR="$work/xdg" XDG_CONFIG_HOME="$work/config"
 
 "$snvad" >"$work/snvad.log" 2>&1 &
 pids+=($!)
@@ -46,12 +52,16 @@ below() { awk -v l="$1" -v t="$2" 'BEGIN { exit !(l == "-inf" || l < t) }'; }
 # run <stereo mix 0|1>: records the virtual microphone and the headphones while
 # music and listen-only audio play.
 run() {
-    "$runner" --source e2e_mic --sink e2e_headphones --seconds 6 --monitor 1 --stereo-mix "$1" \
+    "$runner" --source e2e_mic --sink e2e_headphones --seconds 6 --preset 1 "${effect[@]}" \
+        --monitor 1 --stereo-mix "$1" \
         --monitor-volume 50 --music 100 --not-mix 100 --record 100 >"$work/runner$1.log" 2>&1 &
     local engine=$!
     pids+=($engine)
-    sleep 1
+    for _ in $(seq 50); do grep -q "engine device\|did not open" "$work/runner$1.log" && break; sleep 0.1; done
     grep -q "link open" "$work/runner$1.log" || fail "the engine did not reach snvad_srv"
+    grep -q "engine device .*(SAO)" "$work/runner$1.log" || fail "the engine device did not open"
+    grep -q "cards pulse:e2e_mic -> pulse:e2e_headphones" "$work/runner$1.log" \
+        || fail "the driver's configuration does not mark the stand-in cards"
     parecord --latency-msec=20 -d sonaro_vmic --rate=48000 --channels=2 --format=s16le \
         --file-format=wav "$work/vmic$1.wav" &
     local r1=$!

@@ -60,11 +60,12 @@ wid="$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^Sonaro" 
 
 shot() { import -window "$1" "$shots/$2"; echo "screenshot: $shots/$2"; }
 
-# Places in the main window (850 x 800): the right panel from x = 100; the page's
-# label is 24 high; the library is 260 wide (categories 100, effects 160, rows of
-# 22 under 20 of buttons); the rack page follows: 150 of plug-in list, then the editor.
-category_row() { echo 150 $((24 + 20 + 22 * $1 + 11)); }
-effect_row() { echo 250 $((24 + 20 + 22 * $1 + 11)); }
+# Places in the main window (850 x 800): the right panel from x = 100, its tabs 40
+# high, then the engine page: the library from y = 90 of the page, 200 wide
+# (categories 100, effects 100, rows of 22 under 20 of buttons); the rack page from
+# x = 200 and y = 70 of the page: 150 of plug-in list, then the editor (400 x 690).
+category_row() { echo 150 $((130 + 20 + 22 * $1 + 11)); }
+effect_row() { echo 250 $((130 + 20 + 22 * $1 + 11)); }
 
 case "$scenario" in
 scan-and-page)
@@ -93,7 +94,7 @@ choose-effect)
     ;;
 plugin-window)
     # default.efx: Resonaut's box in the editor's middle.
-    xdotool mousemove --window "$wid" 680 402 click --repeat 2 --delay 80 1
+    xdotool mousemove --window "$wid" 650 445 click --repeat 2 --delay 80 1
     pw=""
     for _ in $(seq 100); do
         pw="$(xdotool search --all --onlyvisible --pid "$program_pid" --name "Resonaut" 2>/dev/null | head -n1 || true)"
@@ -114,7 +115,7 @@ build-save-reload)
     # wired between the graph's input and output, saved into the first
     # category with the save dialog; then another new effect, and choosing the
     # saved one in the library brings the same graph back.
-    xdotool mousemove --window "$wid" 398 35 click 1 # 新建效果
+    xdotool mousemove --window "$wid" 338 121 click 1 # 新建效果
     sleep 0.5
     drag() {
         xdotool mousemove --window "$wid" "$1" "$2" mousedown 1
@@ -129,14 +130,14 @@ build-save-reload)
     # The list's third row (Resonaut) to the editor's middle; a new effect has
     # its input box at the top and its output box at the bottom, pins 50 apart.
     grep -q 'name="Resonaut"' "$list" || fail "Resonaut is not in the plug-in list"
-    drag 390 201 680 400
-    drag 655 85 655 378
-    drag 705 85 705 378
-    drag 655 422 655 718
-    drag 705 422 705 718
+    drag 330 287 650 445
+    drag 625 166 625 423
+    drag 675 166 675 423
+    drag 625 467 625 723
+    drag 675 467 675 723
     shot "$wid" rack-built-effect.png
 
-    xdotool mousemove --window "$wid" 473 35 click 1 # 保存
+    xdotool mousemove --window "$wid" 413 121 click 1 # 保存
     dialog=""
     for _ in $(seq 50); do
         dialog="$(xdotool search --all --onlyvisible --pid "$program_pid" --name "保存音效" 2>/dev/null | head -n1 || true)"
@@ -164,7 +165,7 @@ build-save-reload)
     grep -q 'name="Resonaut"' "$work/built.xml" || fail "the saved effect has no Resonaut"
     [ "$(grep -c '<CONNECTION ' "$work/built.xml")" -eq 4 ] || fail "the saved effect has not 4 connections"
 
-    xdotool mousemove --window "$wid" 398 35 click 1 # 新建效果
+    xdotool mousemove --window "$wid" 338 121 click 1 # 新建效果
     sleep 0.5
     # The library lists a category's effects oldest first: ours is the last row.
     row=$(($(ls "$work/program/effect/$category"/*.efx | wc -l) - 1))
@@ -176,7 +177,7 @@ build-save-reload)
     grep -q "lasteffect=BuiltByMouse" "$ini" || fail "choosing the saved effect did not load it"
     sleep 1
     # Saving the reloaded effect writes the same file without a dialog: the same graph.
-    xdotool mousemove --window "$wid" 473 35 click 1
+    xdotool mousemove --window "$wid" 413 121 click 1
     sleep 1
     graph_of "$saved" >"$work/reloaded.xml" || fail "the saved effect does not read"
     diff "$work/built.xml" "$work/reloaded.xml" >&2 || fail "the reloaded graph differs from the built one"

@@ -180,6 +180,30 @@ juce::Image drawSaveRecordIcon()
     return image;
 }
 
+// The engine page's switch, 120 x 50: a rocker with a power mark, lit when on,
+// neutral grey when off.
+juce::Image drawEngineSwitch(bool on)
+{
+    juce::Image image(juce::Image::ARGB, 120, 50, true);
+    juce::Graphics g(image);
+    const auto accent = on ? juce::Colour(0xff39c0d0) : juce::Colour(0xff5c5e60);
+    g.setColour(juce::Colour(0xff222426));
+    g.fillRoundedRectangle(6, 8, 72, 34, 17);
+    g.setColour(accent);
+    g.drawRoundedRectangle(6, 8, 72, 34, 17, 2);
+    const float knobX = on ? 46.0f : 10.0f;
+    g.setColour(on ? accent : juce::Colour(0xff8e9094));
+    g.fillEllipse(knobX, 12, 28, 26);
+    // The power mark on the knob: an open ring and its stroke.
+    const float cx = knobX + 14, cy = 25;
+    juce::Path ring;
+    ring.addCentredArc(cx, cy, 7, 7, 0, 0.6f, juce::MathConstants<float>::twoPi - 0.6f, true);
+    g.setColour(juce::Colour(0xff222426));
+    g.strokePath(ring, juce::PathStrokeType(2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.drawLine(cx, cy - 9, cx, cy - 2, 2.0f);
+    return image;
+}
+
 // The download box's pictures: a 20 x 50 strip per kind, 20 x 20 state marks.
 juce::Image drawDownloadKind(juce::Colour accent, bool sound)
 {
@@ -270,6 +294,8 @@ std::vector<AppArt::Picture> AppArt::drawAll(juce::Typeface::Ptr typeface)
     pictures.push_back({"success-icon.png", drawDownloadState(true)});
     pictures.push_back({"fail-icon.png", drawDownloadState(false)});
     pictures.push_back({"save-record-icon.png", drawSaveRecordIcon()});
+    pictures.push_back({"engine-switch-on.png", drawEngineSwitch(true)});
+    pictures.push_back({"engine-switch-off.png", drawEngineSwitch(false)});
     return pictures;
 }
 

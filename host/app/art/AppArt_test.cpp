@@ -53,6 +53,8 @@ TEST(AppArt, DrawsEveryPictureTheProgramReadsAtItsSize)
         {"success-icon.png", {20, 20}},
         {"fail-icon.png", {20, 20}},
         {"save-record-icon.png", {40, 40}},
+        {"engine-switch-on.png", {120, 50}},
+        {"engine-switch-off.png", {120, 50}},
     };
     std::map<juce::String, std::pair<int, int>> drawn;
     for (const auto& picture : sonaro::AppArt::drawAll(sonaro::CjkTypeface::load()))
@@ -68,7 +70,7 @@ TEST(AppArt, ButtonsCarryIconAndLabelAndGreyPicturesHaveNoColour)
     for (const auto& picture : sonaro::AppArt::drawAll(typeface))
     {
         SCOPED_TRACE(picture.fileName);
-        const bool grey = picture.fileName.contains("grey");
+        const bool grey = picture.fileName.contains("grey") || picture.fileName.contains("-off");
         if (picture.image.getWidth() == 100)
         {
             EXPECT_TRUE(hasInkIn(picture.image, {8, 8, 32, 34}));   // icon
@@ -88,5 +90,5 @@ TEST(AppArt, WritesReadablePngFiles)
     ASSERT_TRUE(sonaro::AppArt::writeAll(folder, sonaro::CjkTypeface::load()));
     const auto icon = juce::ImageFileFormat::loadFrom(folder.getChildFile("win-icon.png"));
     EXPECT_EQ(icon.getWidth(), 64);
-    EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles, "*.png"), 19);
+    EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles, "*.png"), 21);
 }

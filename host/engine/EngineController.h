@@ -1,0 +1,96 @@
+#pragma once
+
+#include "engine/DriverConfiguration.h"
+#include "engine/EndpointSwitch.h"
+#include "platform/Registry.h"
+#include "platform/SoundCardFilters.h"
+#include "settings/SettingsFile.h"
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sonaro
+{
+
+class MyAudioManager;
+
+/** The warning boxes of the engine's start; shown without waiting for the
+    user (the engine thread must not block on them). */
+class EngineWarnings
+{
+public:
+    virtual ~EngineWarnings() = default;
+    virtual void warn(const juce::String& text) = 0;
+};
+
+/** Switches the engine on and off and over to other cards. Start checks the
+    virtual card and the real cards, makes the virtual card the system's
+    default and switches the other endpoints off, writes the driver's
+    configuration and opens the engine device; a device that does not open
+    undoes all of it. Stop puts the endpoints back. Runs on the engine thread
+    only. */
+class EngineController
+{
+public:
+    struct Parts
+    {
+        MyAudioManager& manager;
+        SystemEndpoints& endpoints;
+        Registry& registry;
+        SettingsFile settings;
+        EngineWarnings& warnings;
+        std::function<SoundCardFilters()> listCards = &SoundCardFilters::list;
+        /** The program's own path, written into the driver's configuration. */
+        std::string programPath;
+        /** How long the driver is given to take its configuration. */
+        int settleMs = 500;
+    };
+
+    /** Start's answers that are not 0 (running). */
+    enum StartFailure
+    {
+        virtualCardMissing = -1,
+        realCardsMissing = -2,
+        deviceFailed = -3
+    };
+
+    explicit EngineController(Parts parts);
+
+    /** 0 when the engine runs (at once when it ran already), else a StartFailure. */
+    int start();
+    void stop();
+    /** With the engine running: the device is closed and opened again on the
+        cards of the settings. No endpoint changes. */
+    void restart();
+
+    bool isRunning() const { return running; }
+    /** The cards found at the last start, and the ones the driver was given. */
+    const SoundCardFilters& cards() const { return cardLists; }
+    const DriverConfiguration::Choice& chosenCards() const { return choice; }
+
+    /** The warning texts. */
+    static juce::String virtualCardMissingText();
+    static juce::String noRealCardsText(bool playbackMissing, bool recordingMissing);
+    static juce::String deviceFailedText(const juce::String& error);
+
+private:
+    void writeDriverConfiguration();
+    /** A chosen card that the driver reaches through the sound server (a
+        sink or source without an ALSA card of its own) is switched on again:
+        switched off, it would give the driver's stream nothing. */
+    void keepServerCardsOn();
+    bool openDevice();
+    void giveEndpointsBack();
+
+    Parts parts;
+    EndpointSwitch endpointSwitch;
+    SoundCardFilters cardLists;
+    DriverConfiguration::Choice choice;
+    std::vector<std::string> hidden;
+    bool running = false;
+};
+
+} // namespace sonaro

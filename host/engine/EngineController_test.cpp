@@ -1,0 +1,227 @@
+#include "engine/EngineController.h"
+
+#include "engine/EngineThread.h"
+#include "engine/MyAudioManager.h"
+#include "engine/testing/EndpointMachine.h"
+#include "engine/testing/FakeVirtualCardDriver.h"
+#include "engine/testing/TestEngineDriver.h"
+#include "platform/fakes/MemoryRegistry.h"
+#include "settings/MyMessage.h"
+#include "settings/testing/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+using namespace sonaro;
+using sonaro::testing::addMachine;
+using sonaro::testing::stateOf;
+
+namespace
+{
+struct RecordedWarnings : EngineWarnings
+{
+    void warn(const juce::String& text) override { texts.add(text); }
+    juce::StringArray texts;
+};
+
+SoundCardFilter filter(const char* path, const char* name)
+{
+    return {path, "USB\\VID_1", name, 1};
+}
+
+/** The cards of the machine in EndpointMachine.h as the driver sees them. */
+SoundCardFilters machineCards()
+{
+    SoundCardFilters cards;
+    cards.render = {filter("hw:0", "Speakers (Realtek)"), filter("card", "Sonaro虚拟设备 (SNVAD)")};
+    cards.capture = {filter("hw:0c", "Microphone (Realtek)"), filter("card-mic", "Sonaro虚拟设备 麦克风 (SNVAD)")};
+    return cards;
+}
+
+class EngineControllerTest : public ::testing::Test
+{
+public:
+    EngineControllerTest()
+    {
+        folder.createDirectory();
+        settings.createFolder();
+        addMachine(endpoints);
+    }
+    ~EngineControllerTest() override
+    {
+        controller.reset();
+        manager.reset();
+        folder.deleteRecursively();
+    }
+
+    /** The engine with the test driver in its folder, or with none (the device does not open). */
+    void build(bool withDriver = true)
+    {
+        if (withDriver)
+            ASSERT_TRUE(juce::File(SONARO_TEST_DRIVER).copyFileTo(folder.getChildFile("rirUdizo.so")));
+        auto card = std::make_unique<FakeVirtualCardDriver>();
+        card->present = false;
+        manager = std::make_unique<MyAudioManager>(folder, std::move(card), engine_test::testDriverClassId);
+        controller = std::make_unique<EngineController>(EngineController::Parts{
+            *manager, endpoints, registry, settings, warnings, [this] { return cards; },
+            folder.getChildFile("sonaro").getFullPathName().toStdString(), 0});
+    }
+
+    juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("engine", "");
+    SettingsFile settings{folder.getChildFile("setting/set.ini").getFullPathName()};
+    MemoryEndpoints endpoints;
+    MemoryRegistry registry;
+    RecordedWarnings warnings;
+    SoundCardFilters cards = machineCards();
+    std::unique_ptr<MyAudioManager> manager;
+    std::unique_ptr<EngineController> controller;
+};
+} // namespace
+
+TEST_F(EngineControllerTest, StartTakesTheEndpointsOverAndOpensTheDeviceStopGivesEverythingBack)
+{
+    build();
+    const auto before = stateOf(endpoints);
+
+    ASSERT_EQ(controller->start(), 0);
+    EXPECT_TRUE(controller->isRunning());
+    EXPECT_NE(manager->getCurrentAudioDevice(), nullptr);
+    EXPECT_TRUE(warnings.texts.isEmpty());
+    auto running = stateOf(endpoints);
+    EXPECT_EQ(running["default 0/1"], "card");
+    EXPECT_EQ(running["default 1/2"], "card-mic");
+    EXPECT_EQ(running["speakers"], "off");
+    EXPECT_EQ(running["mic"], "off");
+    EXPECT_EQ(running["listen"], "on");
+    EXPECT_TRUE(registry.keyExists(DriverConfiguration::baseKey));
+    EXPECT_EQ(controller->chosenCards().playPath, "hw:0");
+    EXPECT_EQ(controller->chosenCards().recordPath, "hw:0c");
+
+    // A second start changes nothing.
+    const int changes = endpoints.changes;
+    EXPECT_EQ(controller->start(), 0);
+    EXPECT_EQ(endpoints.changes, changes);
+
+    controller->stop();
+    EXPECT_FALSE(controller->isRunning());
+    EXPECT_EQ(manager->getCurrentAudioDevice(), nullptr);
+    EXPECT_EQ(stateOf(endpoints), before);
+}
+
+TEST_F(EngineControllerTest, CardsTheDriverReachesThroughTheSoundServerStayOn)
+{
+    cards.render = {filter("pulse:speakers", "Speakers (Realtek)")};
+    cards.capture = {filter("pulse:usb-mic", "USB Microphone")};
+    build();
+    const auto before = stateOf(endpoints);
+
+    ASSERT_EQ(controller->start(), 0);
+    auto running = stateOf(endpoints);
+    EXPECT_EQ(running["speakers"], "on");
+    EXPECT_EQ(running["usb-mic"], "on");
+    EXPECT_EQ(running["hdmi"], "off");
+    EXPECT_EQ(running["mic"], "off");
+    EXPECT_EQ(running["default 0/1"], "card");
+
+    controller->stop();
+    EXPECT_EQ(stateOf(endpoints), before);
+}
+
+TEST_F(EngineControllerTest, FailedStartsWarnAndLeaveTheSystemAsItWas)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(EngineControllerTest&)> arrange;
+        bool withDriver;
+        int result;
+        juce::String warning;
+    } cases[] = {
+        {"no virtual card",
+         [](EngineControllerTest& t)
+         {
+             t.endpoints = MemoryEndpoints();
+             t.endpoints.add(EndpointFlow::playback, "speakers", "Speakers");
+             t.endpoints.add(EndpointFlow::recording, "mic", "Microphone");
+         },
+         true, EngineController::virtualCardMissing, EngineController::virtualCardMissingText()},
+        {"no real cards", [](EngineControllerTest& t) { t.cards.render.erase(t.cards.render.begin());
+                                                        t.cards.capture.erase(t.cards.capture.begin()); },
+         true, EngineController::realCardsMissing, EngineController::noRealCardsText(true, true)},
+        {"no microphone", [](EngineControllerTest& t) { t.cards.capture.erase(t.cards.capture.begin()); }, true,
+         EngineController::realCardsMissing, EngineController::noRealCardsText(false, true)},
+        {"no headphones", [](EngineControllerTest& t) { t.cards.render.erase(t.cards.render.begin()); }, true,
+         EngineController::realCardsMissing, EngineController::noRealCardsText(true, false)},
+        {"the device does not open", [](EngineControllerTest&) {}, false, EngineController::deviceFailed, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        endpoints = MemoryEndpoints();
+        addMachine(endpoints);
+        cards = machineCards();
+        warnings.texts.clear();
+        controller.reset();
+        manager.reset();
+        folder.getChildFile("rirUdizo.so").deleteFile();
+        c.arrange(*this);
+        build(c.withDriver);
+        const auto before = stateOf(endpoints);
+
+        EXPECT_EQ(controller->start(), c.result);
+        EXPECT_FALSE(controller->isRunning());
+        EXPECT_EQ(manager->getCurrentAudioDevice(), nullptr);
+        EXPECT_EQ(stateOf(endpoints), before);
+        ASSERT_EQ(warnings.texts.size(), 1);
+        if (c.warning.isNotEmpty())
+            EXPECT_EQ(warnings.texts[0], c.warning);
+        else
+            EXPECT_TRUE(warnings.texts[0].startsWith(EngineController::deviceFailedText({})));
+    }
+}
+
+TEST_F(EngineControllerTest, RestartReopensTheDeviceWithoutTouchingTheEndpoints)
+{
+    build();
+    controller->restart(); // not running: nothing
+    EXPECT_EQ(manager->getCurrentAudioDevice(), nullptr);
+
+    ASSERT_EQ(controller->start(), 0);
+    const auto running = stateOf(endpoints);
+    const int changes = endpoints.changes;
+    controller->restart();
+    EXPECT_TRUE(controller->isRunning());
+    EXPECT_NE(manager->getCurrentAudioDevice(), nullptr);
+    EXPECT_EQ(endpoints.changes, changes);
+    EXPECT_EQ(stateOf(endpoints), running);
+    controller->stop();
+}
+
+TEST_F(EngineControllerTest, TheEngineThreadAnswersEachRequestWithItsMessage)
+{
+    build();
+    struct Recorder : juce::MessageListener
+    {
+        void handleMessage(const juce::Message& m) override
+        {
+            if (auto* my = dynamic_cast<const MyMessage*>(&m))
+                answers.push_back({my->code, my->intValue});
+        }
+        std::vector<std::pair<int, int>> answers;
+    } hostPanel;
+    EngineThread thread(*controller, hostPanel, 0);
+
+    const auto answerCount = [&](size_t n)
+    {
+        for (int i = 0; i < 500 && hostPanel.answers.size() < n; ++i)
+            sonaro::test::dispatchPendingMessages();
+        return hostPanel.answers.size();
+    };
+    thread.request(EngineThread::startEngine);
+    ASSERT_EQ(answerCount(1), 1u);
+    thread.request(EngineThread::restartEngine);
+    ASSERT_EQ(answerCount(2), 2u);
+    thread.request(EngineThread::stopEngine);
+    ASSERT_EQ(answerCount(3), 3u);
+    EXPECT_EQ(hostPanel.answers, (std::vector<std::pair<int, int>>{{32, 1}, {34, 0}, {32, 0}}));
+    EXPECT_EQ(thread.getThreadName(), "start-engine-thread");
+}

@@ -1,0 +1,149 @@
+#include "engine/MyAudioManager.h"
+
+#include "engine/MyASIOAudioIODeviceType.h"
+#include "engine/testing/FakeVirtualCardDriver.h"
+#include "engine/testing/TestEngineDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+namespace
+{
+using namespace sonaro;
+constexpr int n = engine_test::testDriverBufferSize;
+
+/** Multiplies the voice by one half. */
+class HalfGain final : public juce::AudioIODeviceCallback
+{
+public:
+    void audioDeviceIOCallbackWithContext(const float* const* in, int ins, float* const* out, int outs, int frames,
+                                          const juce::AudioIODeviceCallbackContext&) override
+    {
+        for (int c = 0; c < outs; ++c)
+            for (int i = 0; i < frames; ++i)
+                out[c][i] = c < ins ? 0.5f * in[c][i] : 0.0f;
+    }
+    void audioDeviceAboutToStart(juce::AudioIODevice* device) override { preparedRate = device->getCurrentSampleRate(); }
+    void audioDeviceStopped() override { ++stops; }
+
+    double preparedRate = 0.0;
+    int stops = 0;
+};
+
+class MyAudioManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("engine", "");
+        folder.createDirectory();
+        ASSERT_TRUE(juce::File(SONARO_TEST_DRIVER).copyFileTo(folder.getChildFile("rirUdizo.so")));
+        auto card = std::make_unique<FakeVirtualCardDriver>();
+        card->present = false; // no virtual card: the link keeps the virtual microphone's ring
+        manager = std::make_unique<MyAudioManager>(folder, std::move(card), engine_test::testDriverClassId);
+    }
+
+    void TearDown() override
+    {
+        manager.reset();
+        folder.deleteRecursively();
+    }
+
+    /** One buffer of the device with constant inputs; false when the device does not run. */
+    bool pump(float left, float right, std::vector<float>& outL, std::vector<float>& outR)
+    {
+        void* handle = dlopen(folder.getChildFile("rirUdizo.so").getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_NOLOAD);
+        if (handle == nullptr)
+            return false;
+        const auto run = reinterpret_cast<engine_test::TestDriverPump>(dlsym(handle, engine_test::testDriverPumpName));
+        std::vector<float> inL(n, left), inR(n, right);
+        outL.assign(n, -9.0f);
+        outR.assign(n, -9.0f);
+        const float* const in[2] = {inL.data(), inR.data()};
+        float* const out[2] = {outL.data(), outR.data()};
+        const bool ran = run != nullptr && run(in, out);
+        dlclose(handle);
+        return ran;
+    }
+
+    juce::File folder;
+    std::unique_ptr<MyAudioManager> manager;
+};
+
+TEST_F(MyAudioManagerTest, OpensTheDefaultDeviceOfTypeSaoAtTheEngineRate)
+{
+    EXPECT_EQ(manager->openEngineDevice(2, 2), "");
+    auto* device = manager->getCurrentAudioDevice();
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->getTypeName(), "SAO");
+    EXPECT_EQ(device->getName(), "Test DOZERU");
+    EXPECT_EQ(device->getCurrentBufferSizeSamples(), n);
+    EXPECT_EQ(device->getCurrentSampleRate(), 48000.0);
+    EXPECT_TRUE(manager->link().isThreadRunning());
+
+    manager->closeEngineDevice();
+    EXPECT_EQ(manager->getCurrentAudioDevice(), nullptr);
+    EXPECT_FALSE(manager->link().isThreadRunning());
+}
+
+TEST_F(MyAudioManagerTest, AnotherRateThanTheEnginesIsReported)
+{
+    manager->setSampleRate(96000);
+    EXPECT_EQ(manager->openEngineDevice(2, 2), "----");
+}
+
+TEST_F(MyAudioManagerTest, BlocksRunTheMixerWithTheFirstCallbackAsEffects)
+{
+    HalfGain effects, second;
+    manager->addEngineCallback(&effects);
+    manager->addEngineCallback(&second); // only the first is the effect stage
+    manager->setMicVolume(100);
+    manager->setMonitor(true);
+    manager->setMonitorVolume(50);
+    manager->setRecordVolume(100);
+    manager->setMicChannelCopy(2); // the right input feeds both channels
+    ASSERT_EQ(manager->openEngineDevice(2, 2), "");
+    EXPECT_EQ(effects.preparedRate, 48000.0);
+
+    std::vector<float> left, right;
+    ASSERT_TRUE(pump(0.9f, 0.5f, left, right));
+    // Voice 0.5 on both channels, effects 0.25, headphones at 50 %: 0.125.
+    EXPECT_FLOAT_EQ(manager->getMicPeakLeft(), 0.5);
+    EXPECT_FLOAT_EQ(manager->getMicPeakRight(), 0.5);
+    for (int i = 0; i < n; ++i)
+    {
+        ASSERT_FLOAT_EQ(left[std::size_t(i)], 0.125f) << i;
+        ASSERT_FLOAT_EQ(right[std::size_t(i)], 0.125f) << i;
+    }
+    // The virtual microphone's ring: the processed voice at record volume 100.
+    std::vector<std::int32_t> mic(2 * n);
+    ASSERT_EQ(manager->link().micRing().take(mic.data(), mic.size() * 4), mic.size() * 4);
+    EXPECT_EQ(mic.front(), 536870912); // 0.25 × 2^31
+    EXPECT_EQ(mic.back(), 536870912);
+
+    manager->closeEngineDevice();
+    EXPECT_FALSE(pump(0.5f, 0.5f, left, right));
+    EXPECT_GE(effects.stops, 1);
+    manager->removeEngineCallback(&second);
+    manager->removeEngineCallback(&effects);
+}
+
+TEST_F(MyAudioManagerTest, OtherChannelCountsRenderTheCallbacksAsJuceDoes)
+{
+    std::vector<float> left, right;
+    ASSERT_EQ(manager->openEngineDevice(1, 1), "");
+    // No callbacks: silence.
+    ASSERT_TRUE(pump(0.5f, 0.5f, left, right));
+    EXPECT_EQ(left[0], 0.0f);
+
+    HalfGain first, second;
+    manager->addEngineCallback(&first);
+    manager->addEngineCallback(&second);
+    ASSERT_TRUE(pump(0.5f, 0.3f, left, right));
+    EXPECT_FLOAT_EQ(left[0], 0.5f); // 0.25 from each callback, added
+    EXPECT_EQ(right[0], 0.0f);     // the inactive output
+    manager->removeEngineCallback(&second);
+    manager->removeEngineCallback(&first);
+}
+} // namespace

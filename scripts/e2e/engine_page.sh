@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The engine switch of the program on a private sound server and Xvfb: a null sink
+# and a sine source stand in for the real headphones and microphone, snvad_srv for
+# the virtual card. Switching on makes the virtual card the default sink and source
+# and switches the other cards off, the engine's own aside; the switch shows on. Switching off gives
+# every endpoint and default back as it was (pactl listings compared). Screenshots
+# of the page running and stopped.
+#   engine_page.sh <demo program folder> <snvad_srv> <shots folder>
+set -euo pipefail
+
+demo="$1"
+snvad="$2"
+shots="$3"
+source "$(dirname "$0")/workspace.sh"
+make_workspace
+
+fail() {
+    echo "FAIL (engine page): $*" >&2
+    for log in "$work"/*.log; do tail -n 8 "$log" | sed "s|^|  $(basename "$log"): |" >&2; done
+    exit 1
+}
+
+copy_program "$demo" || fail "no program at $demo"
+[ -f "$work/program/rirUdizo.so" ] || fail "the demo folder has no engine driver"
+rm -f "$work/program/setting/set.ini" "$work/program/setting/plugin-list.xml"
+mkdir -p "$shots"
+
+start_pulse || fail "the private PulseAudio did not start"
+add_null_sink e2e_headphones "Headphones" >/dev/null
+add_null_sink e2e_speakers "Speakers" >/dev/null
+add_tone_source e2e_mic 440 >/dev/null
+pactl set-default-sink e2e_headphones
+pactl set-default-source e2e_mic
+"$snvad" >"$work/snvad.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do grep -q ready "$work/snvad.log" && break; sleep 0.1; done
+grep -q ready "$work/snvad.log" || fail "snvad_srv did not start"
+
+# What the desktop looks like: every sink and source on or off (suspended), the
+# virtual card's own apart (the engine leaves them off), and the defaults.
+desktop() {
+    pactl list short sinks | awk '$2 !~ /^sonaro_/ {print "sink", $2, ($NF == "SUSPENDED" ? "off" : "on")}'
+    pactl list short sources | grep -v '\.monitor' |
+        awk '$2 !~ /^sonaro_/ {print "source", $2, ($NF == "SUSPENDED" ? "off" : "on")}'
+    echo "default sink $(pactl get-default-sink)"
+    echo "default source $(pactl get-default-source)"
+}
+before="$(desktop)"
+
+start_xvfb || fail "Xvfb did not start"
+"$program" >>"$work/program.log" 2>&1 &
+program_pid=$!
+pids+=("$program_pid")
+wid=""
+for _ in $(seq 300); do
+    wid="$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^Sonaro" 2>/dev/null | head -n1 || true)"
+    [ -n "$wid" ] && break
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended at start"
+    sleep 0.1
+done
+[ -n "$wid" ] || fail "no main window"
+for _ in $(seq 600); do [ -s "$work/program/setting/plugin-list.xml" ] && break; sleep 0.1; done
+sleep 1
+wid="$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^Sonaro" 2>/dev/null | head -n1)"
+shot() { import -window "$wid" "$shots/$1"; echo "screenshot: $shots/$1"; }
+shot engine-page-stopped.png
+
+# The switch: the right panel from x = 100, its tabs 40 high, the switch at (5, 0) of the page.
+xdotool mousemove --window "$wid" 145 65 click 1
+virtual_sink=""
+for _ in $(seq 150); do
+    virtual_sink="$(pactl get-default-sink)"
+    [ "$virtual_sink" != e2e_headphones ] && break
+    sleep 0.1
+done
+sleep 2
+kill -0 "$program_pid" 2>/dev/null || fail "the program died starting the engine"
+running="$(desktop)"
+echo "$running" | sed 's/^/  running: /'
+pactl list sinks | grep -A3 "Name: $(pactl get-default-sink)$" | grep -q "Sonaro虚拟设备" ||
+    fail "the default sink is not the virtual card's"
+pactl list sources | grep -A3 "Name: $(pactl get-default-source)$" | grep -q "Sonaro虚拟设备" ||
+    fail "the default source is not the virtual card's"
+# The engine's own cards (the first ones) stay on: its driver reaches them through
+# the sound server. Any other card is switched off.
+echo "$running" | grep -q "^sink e2e_speakers off" || fail "the other card was not switched off"
+echo "$running" | grep -q "^sink e2e_headphones on" || fail "the engine's own headphones were switched off"
+shot engine-page-running.png
+
+xdotool mousemove --window "$wid" 145 65 click 1
+for _ in $(seq 150); do [ "$(pactl get-default-sink)" = e2e_headphones ] && break; sleep 0.1; done
+sleep 2
+after="$(desktop)"
+diff <(echo "$before") <(echo "$after") >&2 || fail "switching off did not give the desktop back"
+pactl list short sinks | awk '$2 ~ /^sonaro_/ && $NF != "SUSPENDED" {bad = 1} END {exit bad}' ||
+    fail "the virtual card is still switched on with the engine off"
+shot engine-page-stopped-again.png
+kill -TERM "$program_pid"
+echo "PASS (engine page)"
