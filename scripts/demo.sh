@@ -98,6 +98,21 @@ else
         echo "account menu: $account"
     fi
 
+    # The embedded browser: the shop page of the sound pad's "在线音效" tab and the
+    # forum page "教程" with its four buttons, both pages of the service.
+    if [ -n "$service_pid" ]; then
+        xdotool mousemove --window "$wid" 250 20 click 1
+        sleep 2
+        online="$PWD/build/demo/screenshot-online-sounds.png"
+        import -window "$wid" "$online"
+        echo "online sound shop (embedded browser): $online"
+        xdotool mousemove --window "$wid" 50 225 click 1
+        sleep 1
+        forum="$PWD/build/demo/screenshot-forum.png"
+        import -window "$wid" "$forum"
+        echo "forum page: $forum"
+    fi
+
     # The recording studio: the third button of the left strip; two seconds in slot 1
     # (its record button at the page's top left) show their waveform.
     xdotool mousemove --window "$wid" 50 175 click 1

@@ -36,6 +36,10 @@ display_pkgs=(zenity xvfb xdotool x11-utils x11-apps imagemagick wmdocker)
 # end-to-end test checks the take's type with file.
 host_pkgs+=(libasound2-plugins)
 test_pkgs+=(file)
+# The embedded browser: WebKitGTK views in the browser helper (GTK 3, libsoup 3 and
+# json-glib come with it); its end-to-end test serves a page of another origin with python3.
+host_pkgs+=(libwebkit2gtk-4.1-dev libjson-glib-dev)
+test_pkgs+=(python3)
 
 case "${1:-build}" in
     build) wanted=("${build_pkgs[@]}" "${host_pkgs[@]}") ;;

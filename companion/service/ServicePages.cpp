@@ -79,6 +79,8 @@ std::string downloads(int kind, const std::vector<std::string>& names, const std
                 "\">下载</button></div>\n";
     if (names.empty())
         body += "<div>暂无内容</div>\n";
+    // Opens a new window: inside the program it goes to the system browser.
+    body += "<div class=\"item\"><a id=\"forum\" href=\"/bbs\" target=\"_blank\">论坛</a></div>\n";
     body += "<div id=\"msg\"></div>";
     return page(title, body,
                 "var prefix = \"" + escape(prefix) + "\";\n"
@@ -136,6 +138,7 @@ std::string retrievePassword()
 std::string forum()
 {
     return page("论坛", "<h3>Sonaro 论坛</h3>\n<div class=\"item\">欢迎使用 Sonaro 音效平台.</div>\n"
-                        "<div class=\"item\">新的音效和效果在下载页面.</div>");
+                        "<div class=\"item\">新的音效和效果在<a id=\"shop\" href=\"/down-sound\" "
+                        "target=\"_blank\">下载页面</a>.</div>");
 }
 } // namespace ServicePages

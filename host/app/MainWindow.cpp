@@ -1,6 +1,10 @@
 #include "app/MainWindow.h"
 
 #include "settings/MainWindowListener.h"
+#include "browser/AccountDialog.h"
+#include "browser/BrowserEngine.h"
+#include "browser/BrowserWindows.h"
+#include "cloud/ServiceConfig.h"
 #include "cloud/AccountSession.h"
 #include "cloud/BrowserSession.h"
 #include "settings/MyMessage.h"
@@ -24,6 +28,12 @@ SonaroApplication::MainWindow::MainWindow(const juce::File& imagesFolder)
     centreWithSize(getWidth(), getHeight());
     setVisible(true);
 
+    // The account dialogs are the embedded browser's; its long-lived pages are
+    // children of this window's native window.
+    getMainComponent().getLeftPanel().getPortrait().openAccountDialog = &runAccountDialog;
+    if (auto* peer = getPeer())
+        nativeWindow = (unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle();
+
     sonaro::MainWindowListener::set(this);
     startThread();
 }
@@ -31,6 +41,7 @@ SonaroApplication::MainWindow::MainWindow(const juce::File& imagesFolder)
 SonaroApplication::MainWindow::~MainWindow()
 {
     sonaro::MainWindowListener::clear(this);
+    releaseBrowserWindows(nativeWindow);
     clearContentComponent();
     stopThread(-1);
 }
@@ -68,9 +79,27 @@ void SonaroApplication::MainWindow::handleMessage(const juce::Message& message)
 
 void SonaroApplication::MainWindow::run()
 {
-    // The account's start-up work runs here once: the automatic login, and
-    // without a session the online pages are shown logged out. (The hidden
-    // online pages are made here too once the embedded browser exists.)
+    // The account's start-up work runs here once: the hidden online pages
+    // (shown later by their panels), then, once the shop pages have their
+    // documents, the automatic login; without a session the online pages are
+    // shown logged out.
+    const auto& config = ServiceConfig::get();
+    const juce::Rectangle<int> hidden(100, 0, 700, 800);
+    createBrowser(nativeWindow, hidden, BrowserWindows::downloadSound,
+                  config.serviceBaseAddress() + "/down-sound");
+    createBrowser(nativeWindow, hidden, BrowserWindows::news, config.forumAddress());
+    createBrowser(nativeWindow, hidden, BrowserWindows::downloadEffect,
+                  config.serviceBaseAddress() + "/down-effect");
+    // Polled every 30 ms; a helper that is missing or gone is not waited for.
+    while (!threadShouldExit() && !onlinePagesReady())
+    {
+        auto* host = browserHost();
+        if (host == nullptr || !host->isRunning())
+            break;
+        wait(30);
+    }
+    if (threadShouldExit())
+        return;
     if (!AccountSession::autoLogin(&sonaro::MainWindowListener::post))
         BrowserSession::deleteBrowserSession();
 }

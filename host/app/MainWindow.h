@@ -32,6 +32,9 @@ private:
 
     juce::TooltipWindow tooltipWindow{nullptr, 700};
     juce::Image icon;
+    /** The native window the browser's long-lived pages are children of (set before
+        "loginThread" starts, read-only afterwards). */
+    unsigned long nativeWindow = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainWindow)
 };

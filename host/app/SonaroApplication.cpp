@@ -2,6 +2,7 @@
 
 #include "app/CjkTypeface.h"
 #include "app/MainWindow.h"
+#include "browser/BrowserEngine.h"
 #include "settings/SettingsFile.h"
 #include "settings/UserProperties.h"
 #include "platform/DataPath.h"
@@ -41,6 +42,9 @@ juce::File SonaroApplication::getImagesFolder()
 
 void SonaroApplication::initialise(const juce::String&)
 {
+    // The embedded browser first: its helper starts while the window is built.
+    initialiseBrowserEngine();
+
     // Every Chinese text is drawn with the CJK typeface; without one the program still
     // runs, with boxes for the missing glyphs.
     sonaro::CjkTypeface::makeDefault(lookAndFeel);
@@ -65,6 +69,7 @@ void SonaroApplication::shutdown()
 {
     quitSignals.reset();
     mainWindow.reset();
+    shutdownBrowserEngine();
 }
 
 void SonaroApplication::systemRequestedQuit()
