@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/VSTOnlinePanel.h"
 #include "engine/EngineController.h"
 #include "engine/EngineThread.h"
 #include "engine/MyAudioManager.h"
@@ -77,6 +78,6 @@ private:
     std::vector<sonaro::SoundCardFilter> inputCards;
     std::unique_ptr<sonaro::VSTEffectPanel> vstEffectPanel;
     std::unique_ptr<sonaro::VSTSettingPanel> vstSettingPanel;
-    juce::Component onlinePage;
+    VSTOnlinePanel onlinePage;
     Tab shownTab = engineTab;
 };
