@@ -48,20 +48,11 @@ desktop() {
 before="$(desktop)"
 
 start_xvfb || fail "Xvfb did not start"
-"$program" >>"$work/program.log" 2>&1 &
-program_pid=$!
-pids+=("$program_pid")
-wid=""
-for _ in $(seq 300); do
-    wid="$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^Sonaro" 2>/dev/null | head -n1 || true)"
-    [ -n "$wid" ] && break
-    kill -0 "$program_pid" 2>/dev/null || fail "the program ended at start"
-    sleep 0.1
-done
-[ -n "$wid" ] || fail "no main window"
+start_program
+wid="$(main_window)" || fail "no main window"
 for _ in $(seq 600); do [ -s "$work/program/setting/plugin-list.xml" ] && break; sleep 0.1; done
 sleep 1
-wid="$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^Sonaro" 2>/dev/null | head -n1)"
+wid="$(main_window)" || fail "no main window after the scan"
 shot() { import -window "$wid" "$shots/$1"; echo "screenshot: $shots/$1"; }
 shot engine-page-stopped.png
 

@@ -38,17 +38,8 @@ mkdir -p "$shots"
 
 start_xvfb || fail "Xvfb did not start"
 
-"$program" >>"$work/program.log" 2>&1 &
-program_pid=$!
-pids+=("$program_pid")
-wid=""
-for _ in $(seq 300); do
-    wid="$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^Sonaro" 2>/dev/null | head -n1 || true)"
-    [ -n "$wid" ] && break
-    kill -0 "$program_pid" 2>/dev/null || fail "the program ended at start"
-    sleep 0.1
-done
-[ -n "$wid" ] || fail "no main window"
+start_program
+wid="$(main_window)" || fail "no main window"
 
 # The start-up scan (no plug-in list yet) ends by writing setting/plugin-list.xml.
 list="$work/program/setting/plugin-list.xml"
@@ -56,7 +47,7 @@ for _ in $(seq 600); do [ -s "$list" ] && break; sleep 0.1; done
 [ -s "$list" ] || fail "no plug-in list after 60 s"
 sleep 1
 kill -0 "$program_pid" 2>/dev/null || fail "the program died during the scan"
-wid="$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^Sonaro" 2>/dev/null | head -n1)"
+wid="$(main_window)" || fail "no main window after the scan"
 
 shot() { import -window "$1" "$shots/$2"; echo "screenshot: $shots/$2"; }
 

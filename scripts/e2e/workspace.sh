@@ -85,3 +85,24 @@ add_null_sink() {
 add_tone_source() {
     pactl load-module module-sine-source source_name="$1" frequency="$2" rate=48000
 }
+
+# start_program: starts $program (see copy_program) on the workspace's display, its
+# output appended to $work/program.log; sets program_pid and joins pids.
+start_program() {
+    "$program" >>"$work/program.log" 2>&1 &
+    program_pid=$!
+    pids+=("$program_pid")
+}
+
+# main_window: prints the id of the started program's visible main window, waiting
+# up to 30 s for it. Returns 1 when there is none or the program has ended.
+main_window() {
+    local w
+    for _ in $(seq 300); do
+        w="$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^Sonaro" 2>/dev/null | head -n1 || true)"
+        [ -n "$w" ] && { echo "$w"; return 0; }
+        kill -0 "$program_pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
