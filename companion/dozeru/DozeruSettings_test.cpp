@@ -55,6 +55,27 @@ TEST(DozeruSettings, FindsTheCardsTheEngineMarked)
     }
 }
 
+TEST(DozeruSettings, PlaybackAndRecordingOnTwoAlsaCardsKeepTheirMarks)
+{
+    // Each ALSA card lists both directions under one path.
+    const auto pin = &SoundCardFilters::alsaPin;
+    SoundCardFilters cards;
+    cards.render = {{"hw:0,0", "ALSA\\snd_hda\\PCH", "HDA Intel PCH", pin(0, false)},
+                    {"hw:1,0", "USB\\VID_0D8C&PID_0014", "USB Audio", pin(0, false)}};
+    cards.capture = {{"hw:0,0", "ALSA\\snd_hda\\PCH", "HDA Intel PCH", pin(0, true)},
+                     {"hw:1,0", "USB\\VID_0D8C&PID_0014", "USB Audio", pin(0, true)}};
+    for (const auto& [play, record] : {std::pair{"hw:0,0", "hw:1,0"}, std::pair{"hw:1,0", "hw:0,0"}})
+    {
+        MemoryRegistry registry;
+        DriverConfiguration::write(registry, cards, "/opt/sonaro/sonaro", 3, play, record);
+        std::string error;
+        const auto settings = DozeruSettings::read(registry.snapshot(), cards, "/opt/sonaro/sonaro", error);
+        ASSERT_TRUE(settings.has_value()) << play << " " << record << ": " << error;
+        EXPECT_EQ(settings->playback.path, play);
+        EXPECT_EQ(settings->recording.path, record);
+    }
+}
+
 TEST(DozeruSettings, MissingConfigurationOrCardsGiveNothing)
 {
     std::string error;

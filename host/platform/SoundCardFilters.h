@@ -35,6 +35,14 @@ struct SoundCardFilters
         sinks and sources, monitors excluded). Empty lists when neither can be
         asked. */
     static SoundCardFilters list();
+
+    /** The pin of an ALSA device in one direction. Both directions of a device
+        share its path, and the engine's driver configuration keys a card's
+        marks by path and pin, so the pins differ: playback even, capture odd. */
+    static std::uint32_t alsaPin(int device, bool capture)
+    {
+        return std::uint32_t(device) * 2u + (capture ? 1u : 0u);
+    }
 };
 
 } // namespace sonaro

@@ -68,7 +68,7 @@ void listAlsa(SoundCardFilters& cards)
                     filter.path = cut(name + "," + std::to_string(device));
                     filter.hardwareId = cut(hardwareId);
                     filter.friendlyName = cut(snd_ctl_card_info_get_name(info));
-                    filter.pinId = unsigned(device);
+                    filter.pinId = SoundCardFilters::alsaPin(device, stream == SND_PCM_STREAM_CAPTURE);
                     (stream == SND_PCM_STREAM_PLAYBACK ? cards.render : cards.capture).push_back(filter);
                     break;
                 }
