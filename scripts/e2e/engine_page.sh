@@ -77,6 +77,12 @@ pactl list sources | grep -A3 "Name: $(pactl get-default-source)$" | grep -q "So
 echo "$running" | grep -q "^sink e2e_speakers off" || fail "the other card was not switched off"
 echo "$running" | grep -q "^sink e2e_headphones on" || fail "the engine's own headphones were switched off"
 shot engine-page-running.png
+# The settings tab (the third tab button) shows the engine's status while it runs.
+settings_tab() { xdotool mousemove --window "$wid" 275 20 click 1; sleep 0.5; }
+engine_tab() { xdotool mousemove --window "$wid" 145 20 click 1; sleep 0.5; }
+settings_tab
+shot settings-tab-running.png
+engine_tab
 
 xdotool mousemove --window "$wid" 145 65 click 1
 for _ in $(seq 150); do [ "$(pactl get-default-sink)" = e2e_headphones ] && break; sleep 0.1; done
@@ -90,5 +96,7 @@ for endpoint in "sinks sonaro_vad" "sinks sonaro_listen_only" "sources sonaro_vm
         fail "the virtual card's $2 is still switched on with the engine off"
 done
 shot engine-page-stopped-again.png
+settings_tab
+shot settings-tab-stopped.png
 kill -TERM "$program_pid"
 echo "PASS (engine page)"
