@@ -3,8 +3,10 @@
 # and a sine source stand in for the real headphones and microphone, snvad_srv for
 # the virtual card. Switching on makes the virtual card the default sink and source
 # and switches the other cards off, the engine's own aside; the switch shows on. Switching off gives
-# every endpoint and default back as it was (pactl listings compared). Screenshots
-# of the page running and stopped.
+# every endpoint and default back as it was (pactl listings compared). Killed while
+# the engine runs, the program's next start gives the desktop back with the
+# emergency restore. Screenshots of the page and the settings tab, running and
+# stopped, and of the restore's message.
 #   engine_page.sh <demo program folder> <snvad_srv> <shots folder>
 set -euo pipefail
 
@@ -22,7 +24,8 @@ fail() {
 
 copy_program "$demo" || fail "no program at $demo"
 [ -f "$work/program/rirUdizo.so" ] || fail "the demo folder has no engine driver"
-rm -f "$work/program/setting/set.ini" "$work/program/setting/plugin-list.xml"
+rm -f "$work/program/setting/set.ini" "$work/program/setting/plugin-list.xml" \
+    "$work/program/setting/restore-devices.xml"
 mkdir -p "$shots"
 
 start_pulse || fail "the private PulseAudio did not start"
@@ -98,5 +101,35 @@ done
 shot engine-page-stopped-again.png
 settings_tab
 shot settings-tab-stopped.png
+
+# A program killed while the engine runs leaves the desktop switched over; the next
+# start's emergency restore (the settings tab's button) gives it back as the
+# snapshot of the first start recorded.
+[ -s "$work/program/setting/restore-devices.xml" ] || fail "no snapshot was written at start"
+engine_tab
+xdotool mousemove --window "$wid" 145 65 click 1
+for _ in $(seq 150); do [ "$(pactl get-default-sink)" != e2e_headphones ] && break; sleep 0.1; done
+sleep 2
+kill -KILL "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+[ "$(pactl get-default-sink)" != e2e_headphones ] || fail "the engine did not start before the kill"
+start_program
+main_window >/dev/null || fail "no main window after the restart"
+# The first window found may be one the program replaces while it starts.
+sleep 2
+wid="$(main_window)" || fail "no main window after the restart"
+settings_tab
+xdotool mousemove --window "$wid" 310 295 click 1 # 恢复系统音频设置
+box=""
+for _ in $(seq 50); do
+    box="$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^提示$" 2>/dev/null | head -n1 || true)"
+    [ -n "$box" ] && break
+    sleep 0.1
+done
+[ -n "$box" ] || fail "the emergency restore showed no message"
+import -window "$box" "$shots/emergency-restore.png"
+echo "screenshot: $shots/emergency-restore.png"
+restored="$(desktop)"
+diff <(echo "$before") <(echo "$restored") >&2 || fail "the emergency restore did not give the desktop back"
 kill -TERM "$program_pid"
 echo "PASS (engine page)"
