@@ -80,6 +80,11 @@ pactl list sources | grep -A3 "Name: $(pactl get-default-source)$" | grep -q "So
 echo "$running" | grep -q "^sink e2e_speakers off" || fail "the other card was not switched off"
 echo "$running" | grep -q "^sink e2e_headphones on" || fail "the engine's own headphones were switched off"
 shot engine-page-running.png
+# The level meter below the switch (page at (100, 40), meter at (5, 50), 180 x 20)
+# shows the stand-in microphone's tone: bright bars, against dark ones when stopped.
+meter() { convert "$shots/$1" -crop 180x20+105+90 +repage -colorspace Gray -format "%[fx:mean]" info:; }
+awk -v on="$(meter engine-page-running.png)" -v off="$(meter engine-page-stopped.png)" \
+    'BEGIN { exit !(on > off + 0.2) }' || fail "the level meter does not show the microphone"
 # The settings tab (the third tab button) shows the engine's status while it runs.
 settings_tab() { xdotool mousemove --window "$wid" 275 20 click 1; sleep 0.5; }
 engine_tab() { xdotool mousemove --window "$wid" 145 20 click 1; sleep 0.5; }
