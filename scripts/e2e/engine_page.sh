@@ -90,6 +90,18 @@ settings_tab() { xdotool mousemove --window "$wid" 275 20 click 1; sleep 0.5; }
 engine_tab() { xdotool mousemove --window "$wid" 145 20 click 1; sleep 0.5; }
 settings_tab
 shot settings-tab-running.png
+# Another buffer preset while the engine runs: the engine restarts on a driver
+# configuration with the new buffer size (preset 1, 240 samples).
+store="$XDG_CONFIG_HOME/regstore/HKEY_CURRENT_USER.reg"
+grep -q '"BufferSize"=dword:000003c0' "$store" || fail "the driver's configuration has not the default 960 samples"
+xdotool mousemove --window "$wid" 325 87 click 1 # the preset box
+sleep 0.5
+xdotool mousemove --window "$wid" 255 111 click 1 # its first item, "吉娃娃"
+for _ in $(seq 100); do grep -q '"BufferSize"=dword:000000f0' "$store" && break; sleep 0.1; done
+grep -q '"BufferSize"=dword:000000f0' "$store" || fail "the engine did not restart with 240 samples"
+grep -q '"BufferSize"=dword:000003c0' "$store" && fail "the old buffer size is still configured"
+sleep 2
+kill -0 "$program_pid" 2>/dev/null || fail "the program died restarting the engine"
 engine_tab
 
 xdotool mousemove --window "$wid" 145 65 click 1
