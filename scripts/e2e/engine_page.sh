@@ -3,7 +3,9 @@
 # and a sine source stand in for the real headphones and microphone, snvad_srv for
 # the virtual card. Switching on makes the virtual card the default sink and source
 # and switches the other cards off, the engine's own aside; the switch shows on. Switching off gives
-# every endpoint and default back as it was (pactl listings compared). Killed while
+# every endpoint and default back as it was (pactl listings compared). Without the
+# virtual card, and without the engine's driver, the switch gives a warning and the
+# desktop stays as it was. Killed while
 # the engine runs, the program's next start gives the desktop back with the
 # emergency restore. Screenshots of the page and the settings tab, running and
 # stopped, and of the restore's message.
@@ -34,10 +36,6 @@ add_null_sink e2e_speakers "Speakers" >/dev/null
 add_tone_source e2e_mic 440 >/dev/null
 pactl set-default-sink e2e_headphones
 pactl set-default-source e2e_mic
-"$snvad" >"$work/snvad.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do grep -q ready "$work/snvad.log" && break; sleep 0.1; done
-grep -q ready "$work/snvad.log" || fail "snvad_srv did not start"
 
 # What the desktop looks like: every sink and source on or off (suspended), the
 # virtual card's own apart (the engine leaves them off), and the defaults.
@@ -49,8 +47,42 @@ desktop() {
     echo "default source $(pactl get-default-source)"
 }
 before="$(desktop)"
-
 start_xvfb || fail "Xvfb did not start"
+
+# refused_start <why>: the engine switch gives a warning box "提示" and leaves the
+# desktop as it was; the program is ended afterwards.
+refused_start() {
+    start_program
+    main_window >/dev/null || fail "no main window ($1)"
+    sleep 2
+    wid="$(main_window)" || fail "no main window ($1)"
+    xdotool mousemove --window "$wid" 145 65 click 1
+    local box=""
+    for _ in $(seq 100); do
+        box="$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^提示$" 2>/dev/null | head -n1 || true)"
+        [ -n "$box" ] && break
+        sleep 0.1
+    done
+    [ -n "$box" ] || fail "no warning ($1)"
+    sleep 1
+    diff <(echo "$before") <(desktop) >&2 || fail "the desktop changed ($1)"
+    kill -TERM "$program_pid"
+    wait "$program_pid" 2>/dev/null || true
+}
+refused_start "no virtual card"
+
+"$snvad" >"$work/snvad.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do grep -q ready "$work/snvad.log" && break; sleep 0.1; done
+grep -q ready "$work/snvad.log" || fail "snvad_srv did not start"
+before="$(desktop)"
+
+# Without its driver the engine device does not open: everything is rolled back.
+mv "$work/program/rirUdizo.so" "$work/rirUdizo.so"
+refused_start "no engine driver"
+mv "$work/rirUdizo.so" "$work/program/rirUdizo.so"
+rm -f "$work/program/setting/restore-devices.xml"
+
 start_program
 wid="$(main_window)" || fail "no main window"
 for _ in $(seq 600); do [ -s "$work/program/setting/plugin-list.xml" ] && break; sleep 0.1; done
