@@ -69,7 +69,7 @@ int main(int argc, char** argv)
                                                            "pulse:" + options["--source"]);
     std::printf("sonaro_engine_run: cards %s -> %s\n", choice.recordPath.c_str(), choice.playPath.c_str());
 
-    sonaro::MyAudioManager manager(juce::File(sonaro::ProgramFolder::path()));
+    sonaro::MyAudioManager manager{juce::File(juce::String::fromUTF8(sonaro::ProgramFolder::path().c_str()))};
     manager.setMonitor(number("--monitor") != 0);
     manager.setStereoMix(number("--stereo-mix") != 0);
     manager.setMusicVolume(number("--music"));
