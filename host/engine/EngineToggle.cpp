@@ -49,13 +49,17 @@ void EngineToggle::clicked()
     hostPanel.postMessage(new MyMessage(on ? 25 : 26));
     if (auto* parent = getParentComponent())
     {
-        auto* bubble = new juce::BubbleMessageComponent();
-        parent->addChildComponent(bubble);
+        if (bubble == nullptr)
+            bubble = std::make_unique<juce::BubbleMessageComponent>();
+        parent->addChildComponent(*bubble);
         juce::AttributedString text;
         text.append(juce::String::fromUTF8(on ? "正在打开音效引擎..." : "正在关闭音效引擎..."), juce::Font(14.0f),
                     juce::Colours::white);
-        bubble->showAt(this, text, 1000, true, true);
+        // Hidden again after a second; the switch keeps it for the next click.
+        bubble->showAt(this, text, 1000, true, false);
     }
 }
+
+EngineToggle::~EngineToggle() = default;
 
 } // namespace sonaro

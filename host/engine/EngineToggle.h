@@ -1,6 +1,9 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_gui_extra/juce_gui_extra.h>
+
+#include <memory>
 
 namespace sonaro
 {
@@ -14,6 +17,7 @@ class EngineToggle : public juce::Button
 {
 public:
     EngineToggle(const juce::File& imagesFolder, juce::MessageListener& hostPanel);
+    ~EngineToggle() override;
 
     /** Shows the engine as running or not. */
     void setOn(bool on);
@@ -25,6 +29,7 @@ public:
 private:
     juce::MessageListener& hostPanel;
     juce::Image onImage, offImage;
+    std::unique_ptr<juce::BubbleMessageComponent> bubble;
     bool on = false;
 };
 
