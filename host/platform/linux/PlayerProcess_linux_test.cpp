@@ -151,18 +151,23 @@ TEST_F(PlayerProcessTest, ProgramInheritsOnlyItsStandardDescriptors)
     ASSERT_GE(leaky, 0);
     PlayerProcess player;
     ASSERT_TRUE(player.start("/bin/sleep", {"30"}));
-    // The table is final once the program is executing. glibc's posix_spawn returns only
-    // then, but a sanitizer's stand-in for it may return after the fork: wait for sleep.
-    const auto proc = fs::path("/proc") / std::to_string(player.processId());
-    std::error_code error;
-    for (int i = 0; i < 500 && fs::read_symlink(proc / "exe", error).filename() != "sleep"; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_EQ(fs::read_symlink(proc / "exe", error).filename(), "sleep");
-    const auto fds = proc / "fd";
+    // Read the table once it has settled: a sanitizer's stand-in for posix_spawn may
+    // return right after the fork, and while the dynamic loader maps the program's
+    // libraries (more of them under LD_PRELOAD) it holds each one open for a moment.
+    // A descriptor that leaked to the player stays, so it is still seen at the end.
+    const std::set<std::string> standard{"0", "1", "2"};
+    const auto fds = fs::path("/proc") / std::to_string(player.processId()) / "fd";
     std::set<std::string> seen;
-    for (const auto& entry : fs::directory_iterator(fds))
-        seen.insert(entry.path().filename().string());
-    EXPECT_EQ(seen, (std::set<std::string>{"0", "1", "2"}));
+    for (int i = 0; i < 500; ++i)
+    {
+        seen.clear();
+        for (const auto& entry : fs::directory_iterator(fds))
+            seen.insert(entry.path().filename().string());
+        if (seen == standard)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(seen, standard);
     // Standard output and error are pipes (never read), not our own.
     EXPECT_TRUE(fs::is_fifo(fds / "1"));
     EXPECT_TRUE(fs::is_fifo(fds / "2"));
