@@ -235,6 +235,16 @@ if [ -x "$snvad" ] && [ -x "$engine" ]; then
     bash scripts/e2e/engine.sh "$snvad" "$engine" "$PWD/build/demo/effect/default.efx"
 fi
 
+# The engine switch in the program itself, on a private sound server and Xvfb of its
+# own: switched on (the virtual card becomes the default, the other cards go off, the
+# level meter moves), the settings tab, switched off (the desktop as it was), the two
+# warnings, and the emergency restore after the program is killed while running.
+if [ -x "$snvad" ] && [ -f build/demo/rirUdizo.so ]; then
+    echo
+    echo "== the engine page: the switch on and off in the program, with its screenshots"
+    bash scripts/e2e/engine_page.sh "$PWD/build/demo" "$snvad" "$PWD/build/demo/engine-page"
+fi
+
 # The engine's switching of the system's endpoints, on a private sound server of its
 # own (the user's sound server is not touched): null sinks and tone sources stand in
 # for real cards; the listings before, while the engine runs and after, then the

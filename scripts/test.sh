@@ -6,7 +6,7 @@
 #                    and each fuzz target for a short time (the host's end-to-end
 #                    scenarios run in build/ only);
 #   build/tsan/      clang with ThreadSanitizer: the tests of the code that threads
-#                    share (test executables marked TSAN), built on JUCE's core alone.
+#                    share (test executables marked TSAN).
 #   FUZZ_SECONDS=<n> sets how long each fuzz target runs (default 20).
 # Each phase's time is printed at its end.
 set -euo pipefail

@@ -32,25 +32,7 @@ XML
 "$elfcrypt" encrypt "$work/config.xml" "$work/program/elf_cache.data" >/dev/null
 rm -f "$work/program/sound_cache.data"
 
-wid="" app=""
-start_program() {
-    "$program" >"$work/program.log" 2>&1 &
-    app=$!
-    pids+=("$app")
-    for _ in $(seq 150); do
-        wid="$(xdotool search --all --onlyvisible --pid "$app" --name "^Sonaro" 2>/dev/null | head -n1 || true)"
-        [ -n "$wid" ] && break
-        kill -0 "$app" 2>/dev/null || fail "the program ended"
-        sleep 0.1
-    done
-    [ -n "$wid" ] || fail "no main window"
-    sleep 2
-    wid="$(xdotool search --all --onlyvisible --pid "$app" --name "^Sonaro" | head -n1)"
-}
-stop_program() {
-    kill -TERM "$app"
-    wait "$app" 2>/dev/null || true
-}
+wid=""
 
 # The portrait's background at (24, 25) of the window: blue while logged in, grey
 # while logged out.
@@ -75,7 +57,7 @@ shoot_menu() {
 }
 
 # No cache: logged out.
-start_program
+open_program
 wait_state out || fail "the portrait is not grey without a cache"
 sleep 1
 [ "$(portrait_state)" = out ] || fail "logged in without a cache"
@@ -86,7 +68,7 @@ stop_program
 # A cache as the web login writes it: the program logs in by itself.
 "$credentials" write "$work/program/sound_cache.data" demo@sonaro.local demo1234 1 \
     || fail "the credential cache was not written"
-start_program
+open_program
 wait_state in || fail "no automatic login with the cache"
 shoot_menu account-menu-logged-in.png
 # "退出", the fifth item.
@@ -95,7 +77,7 @@ wait_state out || fail "the portrait stayed coloured after 退出"
 stop_program
 
 # The cache still asks for the login: the next start logs in again.
-start_program
+open_program
 wait_state in || fail "no automatic login after 退出 and a restart"
 stop_program
 echo "account: logged out, automatic login, logout and login again; screenshots in $shots"

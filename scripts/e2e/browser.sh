@@ -82,25 +82,7 @@ XML
     "$elfcrypt" encrypt "$work/config.xml" "$work/program/elf_cache.data" >/dev/null
 }
 
-wid="" app=""
-start_program() {
-    "$program" >"$work/program.log" 2>&1 &
-    app=$!
-    pids+=("$app")
-    for _ in $(seq 150); do
-        wid="$(xdotool search --all --onlyvisible --pid "$app" --name "^Sonaro" 2>/dev/null | head -n1 || true)"
-        [ -n "$wid" ] && break
-        kill -0 "$app" 2>/dev/null || fail "the program ended"
-        sleep 0.1
-    done
-    [ -n "$wid" ] || fail "no main window"
-    sleep 2
-    wid="$(xdotool search --all --onlyvisible --pid "$app" --name "^Sonaro" | head -n1)"
-}
-stop_program() {
-    kill -TERM "$app"
-    wait "$app" 2>/dev/null || true
-}
+wid=""
 
 # The browser window named $2 among the children of window $1: "id x y w h viewable".
 child_window() {
@@ -163,7 +145,7 @@ account_line() {
 
 # 1. Another origin calls the bridge.
 configure "http://127.0.0.1:$foreign_port/index.html"
-start_program
+open_program
 show_forum_page
 wait_shown sonaro-news-wnd-89757 || fail "the forum page was not shown"
 read -r _ nx ny _ < <(child_window "$wid" sonaro-news-wnd-89757)
@@ -184,7 +166,7 @@ stop_program
 # 2. A forum address where nothing answers: the news page shows the load error page.
 closed_port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')"
 configure "http://127.0.0.1:$closed_port/bbs"
-start_program
+open_program
 show_forum_page
 wait_shown sonaro-news-wnd-89757 || fail "the forum page was not shown"
 read -r _ nx ny _ < <(child_window "$wid" sonaro-news-wnd-89757)
@@ -199,7 +181,7 @@ stop_program
 
 # 3. The service's pages.
 configure "$service_address/bbs"
-start_program
+open_program
 show_forum_page
 wait_shown sonaro-news-wnd-89757 || fail "the forum page was not shown"
 sleep 1
@@ -341,7 +323,7 @@ stop_program
 
 # The next start logs in by itself (the cache asks for it): the session cookie is
 # put into the browser's store and the shop page reloads logged in.
-start_program
+open_program
 wait_state in || fail "no automatic login at the next start"
 show_sound_pad_online_tab
 wait_shown sonaro-downmp3-wnd-89757 || fail "the online sound tab shows no page"
@@ -353,7 +335,7 @@ done
     fail "the shop page is not logged in after the automatic login"
 
 # 4. The helper crashes: the program keeps running without pages.
-helper="$(pgrep -P "$app" -x cefclient | head -n1)"
+helper="$(pgrep -P "$program_pid" -x cefclient | head -n1)"
 [ -n "$helper" ] || fail "no helper process under the program"
 kill -KILL "$helper"
 sleep 1
@@ -361,15 +343,15 @@ show_forum_page
 sleep 0.5
 show_sound_pad_online_tab
 sleep 0.5
-kill -0 "$app" 2>/dev/null || fail "the program ended with its helper"
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended with its helper"
 stop_program
 
 # 5. No helper at all: the program starts and quits as usual, its pages empty.
 mv "$work/program/cefclient" "$work/cefclient.away"
-start_program
+open_program
 show_forum_page
 sleep 1
-kill -0 "$app" 2>/dev/null || fail "the program ended without its helper"
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended without its helper"
 [ -z "$(xwininfo -children -id "$wid" | grep wnd-89757)" ] || fail "pages without a helper"
 stop_program
 mv "$work/cefclient.away" "$work/program/cefclient"

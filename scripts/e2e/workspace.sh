@@ -106,3 +106,18 @@ main_window() {
     done
     return 1
 }
+
+# open_program: start_program, then waits for the main window and gives its first
+# pages two seconds to settle; sets wid. Fails the test when no window comes.
+open_program() {
+    start_program
+    wid="$(main_window)" || fail "no main window"
+    sleep 2
+    wid="$(main_window)" || fail "no main window"
+}
+
+# stop_program: ends the started program with SIGTERM and waits for it.
+stop_program() {
+    kill -TERM "$program_pid" 2>/dev/null || true
+    wait "$program_pid" 2>/dev/null || true
+}
