@@ -242,7 +242,8 @@ fi
 if [ -x "$snvad" ] && [ -f build/demo/rirUdizo.so ]; then
     echo
     echo "== the engine page: the switch on and off in the program, with its screenshots"
-    bash scripts/e2e/engine_page.sh "$PWD/build/demo" "$snvad" "$PWD/build/demo/engine-page"
+    bash scripts/e2e/engine_page.sh "$PWD/build/demo" "$snvad" "$PWD/build/demo/engine-page" ||
+        echo "   the engine page's scene stopped early: its message is above"
 fi
 
 # The engine's switching of the system's endpoints, on a private sound server of its

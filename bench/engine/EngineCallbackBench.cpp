@@ -9,7 +9,7 @@
 #include "engine/VAD.h"
 #include "engine/testing/FakeVirtualCardDriver.h"
 #include "rack/EffectRack.h"
-#include "rack/testing/FakeAudioDevice.h"
+#include "settings/testing/FakeAudioDevice.h"
 
 #include <benchmark/benchmark.h>
 

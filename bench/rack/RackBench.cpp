@@ -10,7 +10,7 @@
 #include "rack/ChildProcessScanner.h"
 #include "rack/EffectRack.h"
 #include "rack/PluginFolderScan.h"
-#include "rack/testing/FakeAudioDevice.h"
+#include "settings/testing/FakeAudioDevice.h"
 #include "tools/vsthost/VstHostedPlugin.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "rack/EffectRack.h"
 #include "rack/PluginProgram.h"
-#include "rack/testing/FakeAudioDevice.h"
+#include "settings/testing/FakeAudioDevice.h"
 #include "tools/vsthost/VstHostedPlugin.h"
 #include "tools/vsthost/VstOfflineRenderer.h"
 

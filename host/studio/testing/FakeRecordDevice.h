@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_audio_devices/juce_audio_devices.h>
+#include "settings/testing/FakeAudioDevice.h"
 
 #include <cmath>
 #include <vector>
@@ -11,11 +11,11 @@ namespace sonaro::test
 /** An input device without hardware: it tells its callback its sample rate and hands
     it blocks of a stereo sine as fast as the caller asks (faster than real time),
     with output buffers the callback must clear. */
-class FakeRecordDevice : public juce::AudioIODevice
+class FakeRecordDevice : public sonaro::testing::FakeAudioDevice
 {
 public:
     explicit FakeRecordDevice(double rate = 44100.0, int inputs = 2, int blockSize = 2560)
-        : juce::AudioIODevice("fake", "fake"), sampleRate(rate), numInputs(inputs),
+        : sonaro::testing::FakeAudioDevice(rate, blockSize, inputs, 2), sampleRate(rate), numInputs(inputs),
           bufferSize(blockSize), input((size_t) inputs, std::vector<float>((size_t) blockSize)),
           output(2, std::vector<float>((size_t) blockSize))
     {
@@ -57,26 +57,6 @@ public:
 
     double frequency = 440.0;
     double amplitude = 0.5;
-
-    juce::StringArray getOutputChannelNames() override { return {"L", "R"}; }
-    juce::StringArray getInputChannelNames() override { return {"L", "R"}; }
-    juce::Array<double> getAvailableSampleRates() override { return {sampleRate}; }
-    juce::Array<int> getAvailableBufferSizes() override { return {bufferSize}; }
-    int getDefaultBufferSize() override { return bufferSize; }
-    juce::String open(const juce::BigInteger&, const juce::BigInteger&, double, int) override { return {}; }
-    void close() override {}
-    bool isOpen() override { return true; }
-    void start(juce::AudioIODeviceCallback*) override {}
-    void stop() override {}
-    bool isPlaying() override { return true; }
-    juce::String getLastError() override { return {}; }
-    int getCurrentBufferSizeSamples() override { return bufferSize; }
-    double getCurrentSampleRate() override { return sampleRate; }
-    int getCurrentBitDepth() override { return 32; }
-    juce::BigInteger getActiveOutputChannels() const override { return 3; }
-    juce::BigInteger getActiveInputChannels() const override { return numInputs == 1 ? 1 : 3; }
-    int getOutputLatencyInSamples() override { return 0; }
-    int getInputLatencyInSamples() override { return 0; }
 
 private:
     double sampleRate;
