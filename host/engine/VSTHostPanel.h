@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/VSTOnlinePanel.h"
+#include "engine/VSTOnlinePanel.h"
 #include "engine/EngineController.h"
 #include "engine/EngineThread.h"
 #include "engine/MyAudioManager.h"

@@ -3,6 +3,7 @@
 // through the exported testDriverPump instead of a thread of its own.
 
 #include "engine/testing/TestEngineDriver.h"
+#include "platform/EngineDriverFactory.h"
 
 #include <atomic>
 #include <cstdio>
@@ -103,37 +104,19 @@ private:
     std::atomic<std::uint32_t> references {1};
 };
 
-class Factory final : public abi::ClassFactory
+abi::Driver* makeDriver()
 {
-public:
-    abi::Result queryInterface(const abi::Guid& id, void** object) override
-    {
-        *object = id == abi::classFactoryId ? this : nullptr;
-        return *object != nullptr ? abi::resultOk : abi::resultNoInterface;
-    }
-    std::uint32_t addRef() override { return 2; }
-    std::uint32_t release() override { return 1; }
-    abi::Result createInstance(abi::Unknown*, const abi::Guid& id, void** object) override
-    {
-        auto* driver = new TestDriver;
-        const abi::Result result = driver->queryInterface(id, object);
-        driver->release();
-        return result;
-    }
-    abi::Result lockServer(std::int32_t) override { return abi::resultOk; }
-};
+    return new TestDriver;
+}
 
-Factory factory;
+abi::DriverFactory factory(&makeDriver);
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) abi::Result DllGetClassObject(const abi::Guid& id,
                                                                                 const abi::Guid& interfaceId,
                                                                                 void** object)
 {
-    *object = nullptr;
-    if (!(id == testDriverClassId))
-        return abi::resultClassNotAvailable;
-    return factory.queryInterface(interfaceId, object);
+    return abi::getClassObject(factory, testDriverClassId, id, interfaceId, object);
 }
 
 extern "C" __attribute__((visibility("default"))) bool testDriverPump(const float* const* inputs,

@@ -1,20 +1,18 @@
 #include "browser/BrowserWindows.h"
 #include "browser/NewsPanel.h"
-#include "browser/VSTOnlinePanel.h"
 
 #include <gtest/gtest.h>
 
-TEST(BrowserPanels, EachPanelLooksForItsOwnPageByName)
+TEST(BrowserPanels, EachPageWindowGoesToItsHandler)
 {
-    VSTOnlinePanel effects;
     NewsPanel news;
-    EXPECT_EQ(effects.getWindowName(), "sonaro-downeffect-wnd-89757");
     EXPECT_EQ(news.getWindowName(), "sonaro-news-wnd-89757");
     // Without a native window nothing is found, nothing is shown.
-    effects.setSize(400, 300);
-    effects.setVisible(true);
-    EXPECT_EQ(effects.getEmbeddedWindow(), 0u);
-    EXPECT_EQ(BrowserWindows::handlerFor(effects.getWindowName()), BrowserWindows::Handler::online);
+    news.setSize(400, 300);
+    news.setVisible(true);
+    EXPECT_EQ(news.getEmbeddedWindow(), 0u);
+    // The online effect shop's window, which the engine page's tab holds.
+    EXPECT_EQ(BrowserWindows::handlerFor("sonaro-downeffect-wnd-89757"), BrowserWindows::Handler::online);
     EXPECT_EQ(BrowserWindows::handlerFor(news.getWindowName()), BrowserWindows::Handler::news);
     EXPECT_EQ(BrowserWindows::handlerFor("recharge-dlg"), BrowserWindows::Handler::dialog);
 }
