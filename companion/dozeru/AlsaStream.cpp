@@ -26,7 +26,7 @@ std::unique_ptr<CardStream> AlsaStream::open(const std::string& device, Directio
         error = device + ": " + snd_strerror(code);
         return nullptr;
     }
-    return std::unique_ptr<CardStream>(new AlsaStream(pcm));
+    return std::unique_ptr<CardStream>(new AlsaStream(pcm, bufferFrames));
 }
 
 AlsaStream::~AlsaStream()
@@ -54,6 +54,12 @@ void AlsaStream::discardBacklog()
 {
     snd_pcm_drop(pcm);
     snd_pcm_prepare(pcm);
+}
+
+int AlsaStream::backlogFrames()
+{
+    const auto available = snd_pcm_avail(pcm);
+    return available > 0 ? int(available) : 0;
 }
 
 bool AlsaStream::write(const float* frames, int count)

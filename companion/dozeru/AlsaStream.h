@@ -20,10 +20,13 @@ public:
     bool read(float* frames, int count) override;
     bool write(const float* frames, int count) override;
     void discardBacklog() override;
+    int backlogFrames() override;
+    int deliveryFrames() const override { return bufferFrames; }
 
 private:
-    explicit AlsaStream(_snd_pcm* p) : pcm(p) {}
+    AlsaStream(_snd_pcm* p, int frames) : pcm(p), bufferFrames(frames) {}
     _snd_pcm* pcm;
+    int bufferFrames;
 };
 
 } // namespace dozeru

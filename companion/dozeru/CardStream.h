@@ -27,6 +27,12 @@ public:
     virtual bool write(const float* frames, int count) = 0;
     /** Drops what a recording holds that has not been read yet. */
     virtual void discardBacklog() = 0;
+    /** The frames a recording holds that have not been read yet: how far its
+        reads lag behind the card. */
+    virtual int backlogFrames() = 0;
+    /** The most frames the card hands over at once: a recording may have
+        nothing for as long as that lasts, then that much at once. */
+    virtual int deliveryFrames() const = 0;
 
     /** The card behind a listed filter: an ALSA device ("hw:<card>,<device>")
         directly, which works once the engine has taken the card from the

@@ -1,5 +1,6 @@
 #include "DozeruDriver.h"
 
+#include "BacklogWatch.h"
 #include "common/RegistryStore.h"
 
 #include <algorithm>
@@ -201,12 +202,16 @@ void DozeruDriver::run()
     const auto n = std::size_t(frames);
     float* in[2] = {channels.data(), channels.data() + n};
     float* out[2] = {channels.data() + 2 * n, channels.data() + 3 * n};
+    BacklogWatch backlog(frames, input->deliveryFrames(), rate);
     for (int pass = 0; running; pass = std::min(pass + 1, startBuffers + 1))
     {
         // The recording card's pace is the driver's clock. What it recorded while
         // both cards started (the playback card's first buffers fill without
         // waiting) would stay behind as latency for good: it is dropped once.
-        if (pass == startBuffers)
+        // Later, what piles up while this thread is held up (a busy machine) is
+        // dropped once it stays (BacklogWatch), so that a stall costs a gap in
+        // the sound but no lasting delay.
+        if (pass == startBuffers || (pass > startBuffers && backlog.dropNow(input->backlogFrames())))
             input->discardBacklog();
         input->read(interleavedIn.data(), frames);
         for (std::size_t i = 0; i < n; ++i)

@@ -24,6 +24,7 @@ fail() {
 }
 
 start_pulse || fail "the private PulseAudio did not start"
+pulse_pid="${pids[-1]}"
 add_null_sink e2e_headphones "Headphones" >/dev/null
 add_tone_source e2e_mic 440 >/dev/null
 mkdir -p "$work/xdg" && chmod 700 "$work/xdg"
@@ -107,6 +108,22 @@ for mix in 0 1; do
     above "$music_phones" -21 || fail "music on the headphones too low"
     below "$music_phones" -13 || fail "music on the headphones too loud"
 done
+# A sound server that stops answering while the engine runs (stopped with SIGSTOP)
+# holds neither the driver's thread nor the engine's stop: the engine still ends
+# after its two seconds.
+"$runner" --source e2e_mic --sink e2e_headphones --seconds 2 --preset 1 >"$work/runner-stall.log" 2>&1 &
+engine=$!
+pids+=($engine)
+for _ in $(seq 50); do grep -q "engine device\|did not open" "$work/runner-stall.log" && break; sleep 0.1; done
+grep -q "engine device .*(SAO)" "$work/runner-stall.log" || fail "the engine device did not open (stall)"
+kill -STOP "$pulse_pid"
+for _ in $(seq 100); do kill -0 $engine 2>/dev/null || break; sleep 0.1; done
+stalled_engine_ended=1
+kill -0 $engine 2>/dev/null && stalled_engine_ended=0
+kill -CONT "$pulse_pid"
+[ $stalled_engine_ended = 1 ] || fail "the engine did not end while the sound server stood still"
+wait $engine || true
+echo "stalled sound server: the engine ended"
 
 kill "${pids[0]}" 2>/dev/null || true
 echo "PASS"
