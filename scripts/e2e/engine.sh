@@ -96,7 +96,9 @@ for mix in 0 1; do
     absent=$(awk -v v="$voice_mic" 'BEGIN { print v - 25 }')
     below "$listen_mic" "$absent" || fail "listen-only audio reached the virtual microphone"
     if [ $mix = 1 ]; then
-        above "$music_mic" -15 || fail "no music on the virtual microphone with stereo mix on"
+        # About -13 dB expected; as on the headphones below, blocks a loaded machine
+        # drops lower it (CI once measured -15.0 dB with the e2e tests in parallel).
+        above "$music_mic" -21 || fail "no music on the virtual microphone with stereo mix on"
     else
         below "$music_mic" "$absent" || fail "music on the virtual microphone with stereo mix off"
     fi
