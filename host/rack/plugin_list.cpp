@@ -84,7 +84,9 @@ plugin_list::plugin_list(juce::KnownPluginList& l, Setup s, RackPrompts& p)
     for (auto* c : std::initializer_list<juce::Component*>{&rescanButton, &importButton, &title, &listBox})
         addAndMakeVisible(c);
 
-    if (!PluginFolderScan::readList(list, setup.paths.listFile))
+    if (PluginFolderScan::readList(list, setup.paths.listFile))
+        listBox.updateContent(); // the box counted its rows when it got its model
+    else
         rescan();
 }
 

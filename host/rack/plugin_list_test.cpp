@@ -48,6 +48,15 @@ protected:
         ASSERT_TRUE(page->rescanButton.isEnabled()) << "the scan did not end";
     }
 
+    /** The box takes a selection only of a row it counts among its own. */
+    bool boxShowsRow(int row)
+    {
+        page->listBox.selectRow(row);
+        const bool shown = page->listBox.getSelectedRow() == row;
+        page->listBox.deselectAllRows();
+        return shown;
+    }
+
     std::set<std::string> names() const
     {
         std::set<std::string> result;
@@ -79,6 +88,7 @@ TEST_F(PluginListTest, WithoutAStoredListThePageScansOnItsThreadAndShowsTheResul
     EXPECT_EQ(page->rescanButton.getButtonText(), utf8("重新扫描"));
     EXPECT_TRUE(page->listBox.isEnabled());
     EXPECT_EQ(names(), (std::set<std::string>{"Resonaut"}));
+    EXPECT_TRUE(boxShowsRow(0));
     EXPECT_EQ(list.getBlacklistedFiles().size(), 1);
     EXPECT_TRUE(paths.listFile.existsAsFile());
     EXPECT_FALSE(page->typeForRow(0).has_value());
@@ -92,10 +102,12 @@ TEST_F(PluginListTest, AStoredListIsShownWithoutAScanAndImportAddsToIt)
     page.reset();
     list.clear();
 
-    // Opened again, the page reads the list it wrote and scans nothing.
+    // Opened again, the page reads the list it wrote and scans nothing; its box
+    // shows the row.
     open();
     EXPECT_TRUE(page->rescanButton.isEnabled());
     EXPECT_EQ(names(), (std::set<std::string>{"Resonaut"}));
+    EXPECT_TRUE(boxShowsRow(0));
 
     // Importing copies the chosen file into the plug-in folder and scans again.
     const auto outside = folder.getChildFile("download/Second.so");
