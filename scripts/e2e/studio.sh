@@ -173,7 +173,9 @@ record-play-save)
     sleep 0.5
     read -r x y < <(button_in_slot 2 1)
     click "$x" "$y"
-    sleep 3.5
+    # Two seconds of take, and room for a start that a busy machine delays: the
+    # silence around the tone is cut before it is measured.
+    sleep 6
     kill -INT "$recorder"; wait "$recorder" 2>/dev/null || true
     [ -s "$work/back.wav" ] || fail "nothing was recorded from the null sink"
     sox "$work/back.wav" "$work/back-tone.wav" silence 1 0.05 1% reverse silence 1 0.05 1% reverse
