@@ -66,7 +66,7 @@ public:
             folder.getChildFile("sonaro").getFullPathName().toStdString(), 0});
     }
 
-    juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("engine", "");
+    juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("engine-" + juce::Uuid().toString(), "");
     SettingsFile settings{folder.getChildFile("setting/set.ini").getFullPathName()};
     MemoryEndpoints endpoints;
     MemoryRegistry registry;

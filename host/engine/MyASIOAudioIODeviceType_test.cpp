@@ -29,7 +29,7 @@ TEST(MyASIOAudioIODeviceType, DefaultIsTheLastDozeruDriverElseTheFirst)
 
 juce::File folderWith(const juce::File& library)
 {
-    auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("sao", "");
+    auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("sao-" + juce::Uuid().toString(), "");
     folder.createDirectory();
     if (library != juce::File())
         library.copyFileTo(folder.getChildFile(MyASIOAudioIODeviceType::libraryName));

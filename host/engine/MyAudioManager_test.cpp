@@ -36,7 +36,7 @@ class MyAudioManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("engine", "");
+        folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("engine-" + juce::Uuid().toString(), "");
         folder.createDirectory();
         ASSERT_TRUE(juce::File(SONARO_TEST_DRIVER).copyFileTo(folder.getChildFile("rirUdizo.so")));
         auto card = std::make_unique<FakeVirtualCardDriver>();

@@ -38,7 +38,7 @@ protected:
 
     MemoryEndpoints endpoints;
     juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                            .getNonexistentChildFile("restore-devices", "");
+                            .getNonexistentChildFile("restore-devices-" + juce::Uuid().toString(), "");
     juce::File file = folder.getChildFile("restore-devices.xml");
 };
 

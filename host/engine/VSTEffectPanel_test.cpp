@@ -49,7 +49,7 @@ protected:
     }
 
     sonaro::RackFolders folders{juce::File::getSpecialLocation(juce::File::tempDirectory)
-                                    .getNonexistentChildFile("sonaro-engine-page", "")};
+                                    .getNonexistentChildFile("sonaro-engine-page-" + juce::Uuid().toString(), "")};
     sonaro::SettingsFile settings{folders.programFolder.getChildFile("setting/set.ini").getFullPathName()};
     sonaro::testing::FakeRackPrompts prompts;
     Recorder hostPanel;

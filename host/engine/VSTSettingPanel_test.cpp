@@ -49,7 +49,7 @@ protected:
         sonaro::test::dispatchPendingMessages();
     }
 
-    juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("settings-page", "");
+    juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("settings-page-" + juce::Uuid().toString(), "");
     sonaro::SettingsFile settings{folder.getChildFile("setting/set.ini").getFullPathName()};
     juce::File snapshot = folder.getChildFile("setting/restore-devices.xml");
     sonaro::MemoryEndpoints endpoints;

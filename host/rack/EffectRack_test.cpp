@@ -80,7 +80,7 @@ protected:
     }
 
     juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                            .getNonexistentChildFile("sonaro-rack", "");
+                            .getNonexistentChildFile("sonaro-rack-" + juce::Uuid().toString(), "");
     juce::File pluginFolder = folder.getChildFile("vst");
 };
 } // namespace

@@ -147,7 +147,7 @@ protected:
     }
 
     juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                            .getNonexistentChildFile("sonaro-filtergraph", "");
+                            .getNonexistentChildFile("sonaro-filtergraph-" + juce::Uuid().toString(), "");
     juce::File pluginFolder = folder.getChildFile("vst");
     juce::AudioPluginFormatManager formats;
 };

@@ -66,7 +66,7 @@ protected:
     }
 
     sonaro::RackFolders folders{juce::File::getSpecialLocation(juce::File::tempDirectory)
-                                    .getNonexistentChildFile("sonaro-rack-page", "")};
+                                    .getNonexistentChildFile("sonaro-rack-page-" + juce::Uuid().toString(), "")};
     sonaro::testing::FakeRackPrompts prompts;
     Recorder up;
     std::unique_ptr<sonaro::GraphDocumentComponent> document;

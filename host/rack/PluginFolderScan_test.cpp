@@ -50,7 +50,7 @@ protected:
     }
 
     juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                            .getNonexistentChildFile("sonaro-scan", "");
+                            .getNonexistentChildFile("sonaro-scan-" + juce::Uuid().toString(), "");
     juce::File vst = folder.getChildFile("vst");
     PluginFolderScan::Paths paths{vst, folder.getChildFile("plugin_err.log"),
                                   folder.getChildFile("setting/plugin-list.xml")};

@@ -7,7 +7,7 @@ using sonaro::PluginPath;
 TEST(PluginPath, KeepsOnlyTheFileNameUnderThePluginFolder)
 {
     const auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                            .getNonexistentChildFile("sonaro-pluginpath", "");
+                            .getNonexistentChildFile("sonaro-pluginpath-" + juce::Uuid().toString(), "");
     folder.createDirectory();
     folder.getChildFile("Both.dll").create();
     folder.getChildFile("Both.so").create();

@@ -54,7 +54,7 @@ protected:
     }
 
     juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                            .getNonexistentChildFile("sonaro-effect-list", "");
+                            .getNonexistentChildFile("sonaro-effect-list-" + juce::Uuid().toString(), "");
     juce::File effects = folder.getChildFile("effect");
     sonaro::testing::FakeRackPrompts prompts;
     Recorder up;

@@ -66,7 +66,7 @@ protected:
     }
 
     juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                            .getNonexistentChildFile("sonaro-plugin-list", "");
+                            .getNonexistentChildFile("sonaro-plugin-list-" + juce::Uuid().toString(), "");
     juce::File vst = folder.getChildFile("vst");
     sonaro::PluginFolderScan::Paths paths{vst, folder.getChildFile("plugin_err.log"),
                                           folder.getChildFile("setting/plugin-list.xml")};

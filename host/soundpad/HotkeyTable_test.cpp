@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                     .getNonexistentChildFile("hotkey-table-test", "");
+                     .getNonexistentChildFile("hotkey-table-test-" + juce::Uuid().toString(), "");
         ASSERT_TRUE(folder.createDirectory().wasOk());
         file = folder.getChildFile("setting").getChildFile("hotkey.xml");
     }

@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         base = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                   .getNonexistentChildFile("sound-library-test", "");
+                   .getNonexistentChildFile("sound-library-test-" + juce::Uuid().toString(), "");
         root = base.getChildFile("program").getChildFile("sound");
         outside = base.getChildFile("outside");
         ASSERT_TRUE(root.createDirectory().wasOk());

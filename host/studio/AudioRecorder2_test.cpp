@@ -28,7 +28,7 @@ protected:
     }
 
     juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                            .getNonexistentChildFile("sonaro-recorder-test", "");
+                            .getNonexistentChildFile("sonaro-recorder-test-" + juce::Uuid().toString(), "");
     juce::File file = folder.getChildFile("rec2.flac");
     juce::AudioFormatManager formats;
     juce::AudioThumbnailCache cache{5};

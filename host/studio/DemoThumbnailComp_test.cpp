@@ -64,7 +64,7 @@ protected:
     }
 
     juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                            .getNonexistentChildFile("sonaro-thumbnail-test", "");
+                            .getNonexistentChildFile("sonaro-thumbnail-test-" + juce::Uuid().toString(), "");
     juce::AudioFormatManager formats;
     juce::AudioTransportSource transport;
     DemoThumbnailComp view{formats, transport};

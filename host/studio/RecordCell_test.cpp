@@ -41,7 +41,7 @@ protected:
     ~RecordCellTest() override { root.deleteRecursively(); }
 
     juce::File root = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                          .getNonexistentChildFile("sonaro-cell-test", "");
+                          .getNonexistentChildFile("sonaro-cell-test-" + juce::Uuid().toString(), "");
     juce::File wav = root.getChildFile("wav");
     RecordingPrompts prompts;
 };

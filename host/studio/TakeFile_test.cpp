@@ -46,7 +46,7 @@ protected:
     }
 
     juce::File root = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                          .getNonexistentChildFile("sonaro-take-test", "");
+                          .getNonexistentChildFile("sonaro-take-test-" + juce::Uuid().toString(), "");
     juce::File wav = root.getChildFile("wav");
     TakeFile take{wav, "rec2.flac"};
 };
