@@ -31,6 +31,45 @@ endif()
 
 set(SONARO_WARNINGS -Wall -Wextra)
 
+# sonaro_checks: what the tests that are not end-to-end run (the test executables,
+# the fuzz targets and the programs and files other tests of label unit use). A
+# build folder for the sanitizers builds this target only, not the demo.
+add_custom_target(sonaro_checks)
+function(sonaro_check_needs)
+    add_dependencies(sonaro_checks ${ARGN})
+endfunction()
+
+# The linker: mold, when installed, links a JUCE test executable with its debug
+# information in a fraction of the time GNU ld takes. ELF targets only.
+option(SONARO_MOLD "Link with mold when it is installed" ON)
+if(SONARO_MOLD AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    find_program(SONARO_MOLD_PROGRAM mold)
+    if(SONARO_MOLD_PROGRAM)
+        add_link_options(-fuse-ld=mold)
+    endif()
+endif()
+
+# Unity builds: each library and test executable of ours compiles its sources in
+# batches, so what they share (JUCE's module headers, GoogleTest's, the inline code
+# both instantiate) is read and compiled once a batch instead of once a file. Names
+# in a file's anonymous namespace must then be unique within its target; a file that
+# cannot share a batch says so with SKIP_UNITY_BUILD_INCLUSION.
+option(SONARO_UNITY_BUILD "Compile each library and test executable of ours in batches" ON)
+set(SONARO_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per batch of a unity build")
+
+function(sonaro_unity target)
+    if(SONARO_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                              UNITY_BUILD_BATCH_SIZE ${SONARO_UNITY_BATCH_SIZE})
+        # A test fixture in a file's anonymous namespace is, inside a batch, a base of
+        # the test classes GoogleTest declares outside it: harmless, and not worth a
+        # warning per test.
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+        endif()
+    endif()
+endfunction()
+
 # sonaro_library(<name> SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
 # A static library whose headers are included as "<folder>/<Header>.h" from
 # the deliverable's root (plugin/ or host/).
@@ -43,6 +82,7 @@ function(sonaro_library name)
     target_include_directories(${name} PUBLIC "${ARG_INCLUDE_ROOT}")
     target_compile_options(${name} PRIVATE ${SONARO_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
+    sonaro_unity(${name})
 endfunction()
 
 # sonaro_tests(<name> [TSAN] SOURCES ... DEPS ... [LABEL <label>])
@@ -62,7 +102,9 @@ function(sonaro_tests name)
     add_executable(${name} ${ARG_SOURCES})
     target_compile_options(${name} PRIVATE ${SONARO_WARNINGS})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    sonaro_unity(${name})
     # One label: the discovered tests' properties take no list values.
+    sonaro_check_needs(${name})
     set(label unit)
     if(ARG_LABEL)
         set(label ${ARG_LABEL})
@@ -89,6 +131,7 @@ function(sonaro_fuzzer name)
     add_executable(${name} ${ARG_SOURCE})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    sonaro_check_needs(${name})
     set(corpus "${CMAKE_BINARY_DIR}/fuzz-corpus/${name}")
     file(MAKE_DIRECTORY "${corpus}")
     if(NOT ARG_SEEDS)

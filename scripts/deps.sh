@@ -3,7 +3,7 @@
 #   scripts/deps.sh build|test|demo
 set -euo pipefail
 
-build_pkgs=(cmake ninja-build g++ pkg-config ccache)
+build_pkgs=(cmake ninja-build g++ pkg-config ccache mold)
 # The effect: SLEEF, vectorised elementary functions for its filters.
 build_pkgs+=(libsleef-dev)
 # The effect's editor: cairo drawing shown in an X11 window; XTest for its test host.

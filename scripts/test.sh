@@ -2,24 +2,39 @@
 # Builds and runs every test, in three build folders:
 #   build/           g++, release with debug info: every test, unit and end-to-end;
 #   build/sanitize/  clang with AddressSanitizer and UndefinedBehaviorSanitizer: the
-#                    unit tests of both deliverables, the plug-in's end-to-end tests,
-#                    and each fuzz target for a short time (the host's end-to-end
-#                    scenarios run in build/ only);
+#                    tests that are not end-to-end, of both deliverables, and each fuzz
+#                    target for a short time (target sonaro_checks: no demo is built;
+#                    the end-to-end scenarios run in build/ only);
 #   build/tsan/      clang with ThreadSanitizer: the tests of the code that threads
 #                    share (test executables marked TSAN).
 #   FUZZ_SECONDS=<n> sets how long each fuzz target runs (default 20).
-# Each phase's time is printed at its end.
+# Each phase's time and the total are printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh test
-source scripts/ccache_env.sh
 
 status=0
 started=$SECONDS
+# Each phase's name and time, printed as it starts and again, with the total, at the end.
+phase_names=()
+phase_starts=()
 phase() {
     echo "== $1 (at $((SECONDS - started)) s)"
+    phase_names+=("$1")
+    phase_starts+=("$SECONDS")
+}
+phase_summary() {
+    local i end
+    echo "== phase times"
+    for i in "${!phase_names[@]}"; do
+        end=${phase_starts[$((i + 1))]:-$SECONDS}
+        printf '%6d s  %s\n' $((end - phase_starts[i])) "${phase_names[$i]}"
+    done
+    printf '%6d s  total\n' $((SECONDS - started))
 }
 
+phase "packages"
+bash scripts/deps.sh test
+source scripts/ccache_env.sh
 gen=()
 command -v ninja >/dev/null && gen=(-G Ninja)
 clang_build=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
@@ -33,7 +48,7 @@ ctest --test-dir build --output-on-failure --parallel "$(nproc)" || status=1
 phase "build under ASan/UBSan with fuzz targets (build/sanitize/)"
 cmake -S . -B build/sanitize "${gen[@]}" "${clang_build[@]}" -DCMAKE_BUILD_TYPE=Debug \
     -DSONARO_FUZZ=ON -DSONARO_FUZZ_SECONDS="${FUZZ_SECONDS:-20}" >/dev/null
-cmake --build build/sanitize --parallel "$(nproc)"
+cmake --build build/sanitize --parallel "$(nproc)" --target sonaro_checks
 phase "tests under ASan/UBSan and fuzz targets (build/sanitize/)"
 # LeakSanitizer reads third-party suppressions from scripts/lsan.supp. Resonaut's
 # drawing libraries (cairo, and fontconfig under it) are kept loaded, so that leaks of
@@ -49,5 +64,5 @@ phase "tests under ThreadSanitizer (build/tsan/)"
 TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp second_deadlock_stack=1 ${TSAN_OPTIONS:-}" \
     ctest --test-dir build/tsan --output-on-failure --parallel "$(nproc)" -L tsan || status=1
 
-phase "done"
+phase_summary
 exit $status

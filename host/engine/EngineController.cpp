@@ -2,6 +2,7 @@
 
 #include "engine/EndpointNames.h"
 #include "engine/MyAudioManager.h"
+#include "settings/Utf8.h"
 
 #include <algorithm>
 
@@ -9,11 +10,6 @@ namespace sonaro
 {
 namespace
 {
-juce::String utf8(const char* text)
-{
-    return juce::String::fromUTF8(text);
-}
-
 /** Filters that are real sound cards: not the virtual card's own. */
 int realCards(const std::vector<SoundCardFilter>& filters)
 {

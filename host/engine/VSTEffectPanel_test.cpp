@@ -13,7 +13,7 @@ using sonaro::VSTEffectPanel;
 
 namespace
 {
-struct Recorder : juce::MessageListener
+struct EffectPageRecorder : juce::MessageListener
 {
     void handleMessage(const juce::Message& m) override
     {
@@ -52,7 +52,7 @@ protected:
                                     .getNonexistentChildFile("sonaro-engine-page-" + juce::Uuid().toString(), "")};
     sonaro::SettingsFile settings{folders.programFolder.getChildFile("setting/set.ini").getFullPathName()};
     sonaro::testing::FakeRackPrompts prompts;
-    Recorder hostPanel;
+    EffectPageRecorder hostPanel;
     std::unique_ptr<sonaro::MyAudioManager> manager;
     std::unique_ptr<VSTEffectPanel> panel;
 };

@@ -4,16 +4,12 @@
 #include "engine/MyAudioManager.h"
 #include "engine/RestoreDevices.h"
 #include "settings/MyMessage.h"
+#include "settings/Utf8.h"
 
 namespace sonaro
 {
 namespace
 {
-juce::String utf8(const char* text)
-{
-    return juce::String::fromUTF8(text);
-}
-
 /** A channel's name without the "1"s at its end. */
 juce::String channelName(const juce::StringArray& names)
 {

@@ -13,7 +13,7 @@ using sonaro::VSTSettingPanel;
 
 namespace
 {
-struct Recorder : juce::MessageListener
+struct SettingsPageRecorder : juce::MessageListener
 {
     void handleMessage(const juce::Message& m) override
     {
@@ -53,7 +53,7 @@ protected:
     sonaro::SettingsFile settings{folder.getChildFile("setting/set.ini").getFullPathName()};
     juce::File snapshot = folder.getChildFile("setting/restore-devices.xml");
     sonaro::MemoryEndpoints endpoints;
-    Recorder hostPanel;
+    SettingsPageRecorder hostPanel;
     juce::StringArray informed;
     std::unique_ptr<sonaro::MyAudioManager> manager;
     std::unique_ptr<VSTSettingPanel> panel;

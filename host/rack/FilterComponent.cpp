@@ -2,7 +2,7 @@
 
 #include "rack/GraphEditorPanel.h"
 
-#include "rack/RackText.h"
+#include "settings/Utf8.h"
 
 namespace sonaro
 {

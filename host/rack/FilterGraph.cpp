@@ -3,7 +3,7 @@
 #include "rack/EffectFileCipher.h"
 #include "rack/PluginPath.h"
 
-#include "rack/RackText.h"
+#include "settings/Utf8.h"
 #include "settings/XmlText.h"
 
 namespace sonaro

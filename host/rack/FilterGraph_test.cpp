@@ -72,7 +72,7 @@ const char* const reverbEffectDocument =
     "</FILTERGRAPH>\r\n"
     ;
 
-std::string paddedPlaintext(const std::string& text)
+std::string paddedGraphPlaintext(const std::string& text)
 {
     std::string plain = text + '\0';
     const char pad = char(8 - plain.size() % 8);
@@ -83,7 +83,7 @@ std::string referenceFile(const std::string& documentText)
 {
     const auto key = sonaro::EffectKey::fromHex(SONARO_TEST_EFFECT_KEY);
     const sonaro::testing::ReferenceBlowfish cipher({key->begin(), key->end()});
-    return cipher.encryptBlocks(paddedPlaintext(documentText));
+    return cipher.encryptBlocks(paddedGraphPlaintext(documentText));
 }
 
 std::string fileBytes(const juce::File& file)
@@ -236,7 +236,7 @@ std::string graphDocument(const std::string& body)
 TEST_F(FilterGraphTest, BadFilesFailWithTheirMessageAndLeaveTheGraphAlone)
 {
     const std::string good = referenceFile(reverbEffectDocument);
-    std::string badPadding = paddedPlaintext(graphDocument(""));
+    std::string badPadding = paddedGraphPlaintext(graphDocument(""));
     badPadding.back() = 0;
     const auto key = sonaro::EffectKey::fromHex(SONARO_TEST_EFFECT_KEY);
     const sonaro::testing::ReferenceBlowfish cipher({key->begin(), key->end()});

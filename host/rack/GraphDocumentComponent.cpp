@@ -1,6 +1,6 @@
 #include "rack/GraphDocumentComponent.h"
 
-#include "rack/RackText.h"
+#include "settings/Utf8.h"
 #include "settings/MyMessage.h"
 
 namespace sonaro

@@ -1,5 +1,5 @@
 #include "rack/GraphDocumentComponent.h"
-#include "rack/RackText.h"
+#include "settings/Utf8.h"
 #include "rack/testing/FakeRackPrompts.h"
 #include "settings/MyMessage.h"
 #include "settings/testing/MessageLoop.h"
@@ -11,7 +11,7 @@ using NodeID = juce::AudioProcessorGraph::NodeID;
 
 namespace
 {
-struct Recorder : juce::MessageListener
+struct GraphRecorder : juce::MessageListener
 {
     void handleMessage(const juce::Message& m) override
     {
@@ -68,7 +68,7 @@ protected:
     sonaro::RackFolders folders{juce::File::getSpecialLocation(juce::File::tempDirectory)
                                     .getNonexistentChildFile("sonaro-rack-page-" + juce::Uuid().toString(), "")};
     sonaro::testing::FakeRackPrompts prompts;
-    Recorder up;
+    GraphRecorder up;
     std::unique_ptr<sonaro::GraphDocumentComponent> document;
 };
 } // namespace

@@ -1,6 +1,6 @@
 #include "rack/RackPrompts.h"
 
-#include "rack/RackText.h"
+#include "settings/Utf8.h"
 
 namespace sonaro
 {

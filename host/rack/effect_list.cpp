@@ -1,6 +1,6 @@
 #include "rack/effect_list.h"
 
-#include "rack/RackText.h"
+#include "settings/Utf8.h"
 #include "rack/my_message.h"
 #include "settings/IniKeys.h"
 #include "settings/MyMessage.h"

@@ -1,4 +1,4 @@
-#include "rack/RackText.h"
+#include "settings/Utf8.h"
 #include "rack/effect_list.h"
 #include "rack/my_message.h"
 #include "rack/testing/FakeRackPrompts.h"
@@ -13,7 +13,7 @@ using sonaro::utf8;
 namespace
 {
 /** Keeps the messages posted to it. */
-struct Recorder : juce::MessageListener
+struct EffectListRecorder : juce::MessageListener
 {
     void handleMessage(const juce::Message& m) override
     {
@@ -57,7 +57,7 @@ protected:
                             .getNonexistentChildFile("sonaro-effect-list-" + juce::Uuid().toString(), "");
     juce::File effects = folder.getChildFile("effect");
     sonaro::testing::FakeRackPrompts prompts;
-    Recorder up;
+    EffectListRecorder up;
     std::unique_ptr<sonaro::effect_list> list;
 };
 } // namespace

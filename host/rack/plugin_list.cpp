@@ -2,7 +2,7 @@
 
 #include "rack/ChildProcessScanner.h"
 #include "rack/InternalPluginFormat.h"
-#include "rack/RackText.h"
+#include "settings/Utf8.h"
 #include "settings/MyMessage.h"
 
 namespace sonaro

@@ -1,4 +1,4 @@
-#include "rack/RackText.h"
+#include "settings/Utf8.h"
 #include "rack/plugin_list.h"
 #include "rack/testing/FakeRackPrompts.h"
 #include "settings/testing/MessageLoop.h"

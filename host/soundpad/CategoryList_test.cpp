@@ -4,21 +4,19 @@
 #include "settings/testing/MessageLoop.h"
 #include "settings/testing/TestImages.h"
 #include "soundpad/test/FakeSoundPadPrompts.h"
+#include "settings/Utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+
+using sonaro::utf8;
 
 namespace
 {
 
 using sonaro::test::FakeSoundPadPrompts;
 using Answer = sonaro::SoundPadPrompts::Answer;
-
-juce::String utf8(const char* text)
-{
-    return juce::String::fromUTF8(text);
-}
 
 struct Posted
 {

@@ -2,18 +2,16 @@
 
 #include "settings/testing/MessageLoop.h"
 #include "soundpad/test/ModalResult.h"
+#include "settings/Utf8.h"
 
 #include <gtest/gtest.h>
+
+using sonaro::utf8;
 
 namespace
 {
 
-juce::String utf8(const char* text)
-{
-    return juce::String::fromUTF8(text);
-}
-
-constexpr int alt = 1, ctrl = 2, shift = 4;
+constexpr int altBits = 1, ctrlBits = 2, shiftBits = 4;
 
 constexpr int code(int virtualKey, int modifierBits = 0)
 {
@@ -50,10 +48,10 @@ TEST(HotKeyDialog, EachKeyPressShowsItsTextAndReplacesTheCapturedCode)
         const char* label;
         int code;
     } cases[] = {
-        {juce::KeyPress('A', juce::ModifierKeys::ctrlModifier, 0), "Ctrl+A", code(0x41, ctrl)},
+        {juce::KeyPress('A', juce::ModifierKeys::ctrlModifier, 0), "Ctrl+A", code(0x41, ctrlBits)},
         {juce::KeyPress('B', juce::ModifierKeys::shiftModifier | juce::ModifierKeys::altModifier,
                         0),
-         "Shift+ALt+B", code(0x42, alt | shift)},
+         "Shift+ALt+B", code(0x42, altBits | shiftBits)},
         {juce::KeyPress('7', none, 0), "7", code(0x37)},
         {juce::KeyPress(juce::KeyPress::numberPad1, none, 0),
          "\xe5\xb0\x8f\xe9\x94\xae\xe7\x9b\x98"
@@ -62,11 +60,11 @@ TEST(HotKeyDialog, EachKeyPressShowsItsTextAndReplacesTheCapturedCode)
         {juce::KeyPress(juce::KeyPress::numberPad0, juce::ModifierKeys::ctrlModifier, 0),
          "Ctrl+\xe5\xb0\x8f\xe9\x94\xae\xe7\x9b\x98"
          "0",
-         code(0x60, ctrl)},
+         code(0x60, ctrlBits)},
         {juce::KeyPress(juce::KeyPress::F5Key, none, 0), nullptr, code(0x74)},
         {juce::KeyPress(juce::KeyPress::returnKey, none, 0), nullptr, code(0x0D)},
         {juce::KeyPress(',', none, 0), nullptr, code(0xBC)},
-        {juce::KeyPress('<', juce::ModifierKeys::shiftModifier, 0), nullptr, code(0xBC, shift)},
+        {juce::KeyPress('<', juce::ModifierKeys::shiftModifier, 0), nullptr, code(0xBC, shiftBits)},
     };
 
     HotKeyDialog dialog;
@@ -89,7 +87,7 @@ TEST(HotKeyDialog, OkEndsWithTheLastCapturedCode)
     EXPECT_EQ(dialog.getResult(), 0);
     dialog.getPanel().getOkButton().triggerClick();
     sonaro::test::dispatchPendingMessages();
-    EXPECT_EQ(dialog.getResult(), code(0x5A, ctrl));
+    EXPECT_EQ(dialog.getResult(), code(0x5A, ctrlBits));
 }
 
 TEST(HotKeyDialog, OkBeforeAnyKeyEndsWithNoCode)
@@ -106,7 +104,7 @@ TEST(HotKeyDialog, ModalLoopEndsWithTheCodeOnOkAndWithZeroOnClose)
     dialog.keyPressed(juce::KeyPress('Q', juce::ModifierKeys::altModifier, 0));
     EXPECT_EQ(sonaro::test::modalResultAfter(dialog, [&]
                                              { dialog.getPanel().getOkButton().triggerClick(); }),
-              code(0x51, alt));
+              code(0x51, altBits));
     EXPECT_EQ(sonaro::test::modalResultAfter(dialog, [&] { dialog.closeButtonPressed(); }), 0);
     EXPECT_EQ(dialog.getResult(), 0);
 }

@@ -1,4 +1,5 @@
 #include "soundpad/HotkeyFile.h"
+#include "settings/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +30,6 @@ std::string referenceEncoding(const std::string& bytes)
         out += table[value];
     }
     return out;
-}
-
-juce::String utf8(const char* text)
-{
-    return juce::String::fromUTF8(text);
 }
 
 const char* const headerBytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<hotkey>\r\n";

@@ -1,4 +1,5 @@
 #include "soundpad/HotkeyTable.h"
+#include "settings/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,6 @@ namespace sonaro
 {
 namespace
 {
-
-juce::String utf8(const char* text)
-{
-    return juce::String::fromUTF8(text);
-}
 
 class HotkeyTableFile : public ::testing::Test
 {

@@ -1,4 +1,5 @@
 #include "soundpad/HotkeyText.h"
+#include "settings/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +7,6 @@ namespace sonaro
 {
 namespace
 {
-
-juce::String utf8(const char* text)
-{
-    return juce::String::fromUTF8(text);
-}
 
 constexpr int alt = 1;
 constexpr int ctrl = 2;

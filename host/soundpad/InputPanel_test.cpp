@@ -5,18 +5,16 @@
 #include "soundpad/SingleInputDialog.h"
 #include "soundpad/test/FakeSoundPadPrompts.h"
 #include "soundpad/test/ModalResult.h"
+#include "settings/Utf8.h"
 
 #include <gtest/gtest.h>
+
+using sonaro::utf8;
 
 namespace
 {
 
 using sonaro::test::FakeSoundPadPrompts;
-
-juce::String utf8(const char* text)
-{
-    return juce::String::fromUTF8(text);
-}
 
 void expectOneInvalidNameBox(const FakeSoundPadPrompts& prompts)
 {

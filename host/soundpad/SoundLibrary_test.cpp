@@ -1,4 +1,5 @@
 #include "soundpad/SoundLibrary.h"
+#include "settings/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,6 @@ namespace sonaro
 {
 namespace
 {
-
-juce::String utf8(const char* text)
-{
-    return juce::String::fromUTF8(text);
-}
 
 constexpr std::int64_t dayMs = 24LL * 60 * 60 * 1000;
 

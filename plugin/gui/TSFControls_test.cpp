@@ -18,7 +18,7 @@ using Kind = Platform::PointerEvent::Kind;
 namespace
 {
 
-constexpr int gain = ShellTestParameter::gain; // -24..12 dB, automated
+using ShellTestParameter::gain; // -24..12 dB, automated
 constexpr int mode = ShellTestParameter::mode; // 0..2
 
 /** A 110-pixel horizontal slider on the gain (travel 100 with the 10-pixel handle). */

@@ -14,7 +14,7 @@ using Kind = Platform::PointerEvent::Kind;
 namespace
 {
 
-constexpr int gain = ShellTestParameter::gain;   // automated, -24..12 dB, "%+2.1f"
+using ShellTestParameter::gain;   // automated, -24..12 dB, "%+2.1f"
 constexpr int width = ShellTestParameter::width; // internal: not automated, 0..2
 
 /** Two sliders on the gain (one connection), one on the width. */

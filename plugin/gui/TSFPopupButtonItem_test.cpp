@@ -14,7 +14,7 @@ using namespace Tessera::testing;
 namespace
 {
 
-constexpr int gain = ShellTestParameter::gain;     // -24..12 dB, automated
+using ShellTestParameter::gain;     // -24..12 dB, automated
 constexpr int smooth = ShellTestParameter::smooth; // 0..1, "%4.2f"
 constexpr int far = 6;                             // added below: 2..9, no 0 in range
 

@@ -26,7 +26,7 @@ namespace P = ResonautParameterIndex;
     stages (a 20 Hz high-pass and a low-pass that may sit close to the Nyquist frequency) each
     have an impulse response whose absolute sum is about 2; the output stage adds at most 6 dB
     (a factor 2). */
-constexpr float outputBound = 1.2f * 2.0f * 2.0f * 2.0f;
+constexpr float pluginOutputBound = 1.2f * 2.0f * 2.0f * 2.0f;
 
 /** A host for one test at a time: version 2400, 44.1 kHz, both pins of each side
     connected, time information with a tempo when asked to give it. */
@@ -263,7 +263,7 @@ TEST_F(ResonautPluginTest, EveryProgramProcessesNoiseToFiniteBoundedOutput)
                                  std::fabs(outRight[std::size_t(i)])});
             }
         }
-        EXPECT_LT(peak, outputBound) << n;
+        EXPECT_LT(peak, pluginOutputBound) << n;
         EXPECT_GT(peak, 1e-3f) << n;
     }
 }

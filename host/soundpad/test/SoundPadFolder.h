@@ -4,6 +4,7 @@
 #include <juce_events/juce_events.h>
 
 #include "settings/MyMessage.h"
+#include "settings/Utf8.h"
 
 #include <chrono>
 #include <initializer_list>
@@ -109,9 +110,6 @@ inline juce::StringArray strings(std::initializer_list<juce::String> items)
     return array;
 }
 
-inline juce::String utf8(const char* text)
-{
-    return juce::String::fromUTF8(text);
-}
+using sonaro::utf8;
 
 } // namespace sonaro::test

@@ -16,7 +16,7 @@ namespace
 constexpr int rowHeight = 20;
 constexpr int separatorHeight = 7;
 /** A menu left open this long without any event is closed as dismissed. */
-constexpr int idleLimitMs = 120000;
+constexpr int menuIdleLimitMs = 120000;
 
 struct Row
 {
@@ -110,7 +110,7 @@ int PopupMenu::track(const std::vector<PopupMenuEntry>& entries, int screenX, in
 
     bool pressedInside = false;
     XEvent e;
-    while (window.nextEvent(e, idleLimitMs))
+    while (window.nextEvent(e, menuIdleLimitMs))
     {
         switch (e.type)
         {

@@ -15,7 +15,7 @@ namespace
 
 constexpr int charWidth = 8;
 constexpr int fieldHeight = 20;
-constexpr int idleLimitMs = 120000;
+constexpr int entryIdleLimitMs = 120000;
 
 void draw(PixelImage& image, const std::string& text, bool allSelected)
 {
@@ -49,7 +49,7 @@ bool TextEntryWindow::run(std::string& text, int columns, int maxLength, int scr
     window.show(image);
 
     XEvent e;
-    while (window.nextEvent(e, idleLimitMs))
+    while (window.nextEvent(e, entryIdleLimitMs))
     {
         switch (e.type)
         {
