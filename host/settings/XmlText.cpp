@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <string>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace sonaro
