@@ -9,12 +9,14 @@ DownCellList::DownCellList(const juce::File& imagesFolder, juce::File recordFile
     { return juce::ImageFileFormat::loadFrom(imagesFolder.getChildFile(name)); };
     images = {load("down-effect-icon.png"), load("down-sound-icon.png"), load("success-icon.png"),
               load("fail-icon.png")};
-    items = DownRecord::read(recordFile);
+    items = DownRecord::read(recordFile, &recordRead);
     rebuildCells();
 }
 
 void DownCellList::writeRecord()
 {
+    if (recordRead.isDamaged() && !recordRead.copy.isKept())
+        return;
     DownRecord::write(recordFile, items);
 }
 

@@ -2,6 +2,7 @@
 
 #include "cloud/DownCell.h"
 #include "cloud/DownloadItem.h"
+#include "settings/DamagedFile.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -13,8 +14,14 @@ class DownCellList : public juce::Component
 public:
     static constexpr int cellPitchX = 150, cellPitchY = 60;
 
-    /** Reads the icons from imagesFolder and the items from recordFile. */
+    /** Reads the icons from imagesFolder and the items from recordFile (a damaged
+        record is kept in a copy, DownRecord::read). */
     DownCellList(const juce::File& imagesFolder, juce::File recordFile);
+
+    /** What reading the record found. A damaged record that could not be copied is
+        never written over. */
+    const sonaro::SettingsFileRead& getRecordRead() const { return recordRead; }
+    const juce::File& getRecordFile() const { return recordFile; }
 
     /** Puts the item first and rewrites the record. */
     void insertAtTop(const DownloadItem& item);
@@ -35,6 +42,7 @@ private:
     void writeRecord(); // under the lock
 
     juce::File recordFile;
+    sonaro::SettingsFileRead recordRead;
     DownCell::Images images;
     juce::CriticalSection lock;
     juce::Array<DownloadItem> items; ///< guarded by lock

@@ -1,5 +1,6 @@
 #include "cloud/DownRecord.h"
 
+#include "settings/WholeTextFile.h"
 #include "settings/XmlText.h"
 
 juce::String DownRecord::toBase64Text(const juce::String& text)
@@ -34,6 +35,26 @@ juce::String DownRecord::text(const juce::Array<DownloadItem>& items)
     return out;
 }
 
+namespace
+{
+DownloadItem itemFrom(const juce::XmlElement& element)
+{
+    const auto attribute = [&element](int index)
+    {
+        return index < element.getNumAttributes() ? element.getAttributeValue(index) : juce::String();
+    };
+    DownloadItem item;
+    item.name = DownRecord::fromBase64Text(attribute(0));
+    item.id = attribute(1);
+    item.kind = attribute(2).getIntValue();
+    item.category = DownRecord::fromBase64Text(attribute(3));
+    item.status = attribute(4).getIntValue();
+    if (item.status == DownloadItem::downloading)
+        item.status = DownloadItem::incomplete;
+    return item;
+}
+} // namespace
+
 juce::Array<DownloadItem> DownRecord::parse(const juce::String& text)
 {
     juce::Array<DownloadItem> items;
@@ -41,39 +62,57 @@ juce::Array<DownloadItem> DownRecord::parse(const juce::String& text)
     if (root == nullptr)
         return items;
     for (const auto* element : root->getChildIterator())
-    {
-        const auto attribute = [element](int index)
-        {
-            return index < element->getNumAttributes() ? element->getAttributeValue(index)
-                                                       : juce::String();
-        };
-        DownloadItem item;
-        item.name = fromBase64Text(attribute(0));
-        item.id = attribute(1);
-        item.kind = attribute(2).getIntValue();
-        item.category = fromBase64Text(attribute(3));
-        item.status = attribute(4).getIntValue();
-        if (item.status == DownloadItem::downloading)
-            item.status = DownloadItem::incomplete;
-        items.add(item);
-    }
+        items.add(itemFrom(*element));
     return items;
 }
 
-juce::Array<DownloadItem> DownRecord::read(const juce::File& file)
+juce::Array<DownloadItem> DownRecord::read(const juce::File& file, sonaro::SettingsFileRead* report)
 {
-    const auto text = sonaro::readTextFile(file, maxFileBytes);
-    return text ? parse(*text) : juce::Array<DownloadItem>();
+    sonaro::SettingsFileRead found;
+    juce::Array<DownloadItem> items;
+    juce::MemoryBlock bytes;
+    if (!file.exists() || (file.existsAsFile() && file.getSize() == 0))
+    {
+        found.state = sonaro::SettingsFileRead::State::missing;
+    }
+    else
+    {
+        std::unique_ptr<juce::XmlElement> root;
+        if (file.getSize() <= maxFileBytes && file.loadFileAsData(bytes))
+            if (const auto text = sonaro::textFromBytes(bytes.getData(), bytes.getSize()))
+                // A record cut between two items parses, but is not whole.
+                if (sonaro::endsWithRootClosingTag(*text))
+                    root = sonaro::parseXml(*text);
+        if (root != nullptr)
+        {
+            found.state = sonaro::SettingsFileRead::State::read;
+            for (const auto* element : root->getChildIterator())
+                items.add(itemFrom(*element));
+        }
+        else
+        {
+            found.state = sonaro::SettingsFileRead::State::damaged;
+            found.copy = sonaro::keepDamagedFile(file);
+            // Only items that name an id: a stray tag in the damage is no download.
+            for (const auto& element : sonaro::salvageXmlElements(bytes.getData(), bytes.getSize()))
+                if (const auto item = itemFrom(*element); item.id.isNotEmpty() && item.name.isNotEmpty())
+                    items.add(item);
+        }
+    }
+    found.itemsKept = items.size();
+    if (report != nullptr)
+        *report = found;
+    return items;
+}
+
+juce::String DownRecord::damagedNotice(const juce::File& file, const sonaro::SettingsFileRead& found)
+{
+    return sonaro::damagedFileNotice(juce::String::fromUTF8("下载记录"), file,
+                                     juce::String(found.itemsKept) + juce::String::fromUTF8(" 个下载"),
+                                     found.copy);
 }
 
 bool DownRecord::write(const juce::File& file, const juce::Array<DownloadItem>& items)
 {
-    const auto bytes = text(items);
-    file.deleteFile();
-    juce::FileOutputStream out(file, 16384);
-    if (!out.openedOk())
-        return false;
-    out.writeText(bytes, false, false, nullptr);
-    out.flush();
-    return !out.getStatus().failed();
+    return sonaro::replaceTextFile(file, text(items));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cloud/DownloadItem.h"
+#include "settings/DamagedFile.h"
 
 #include <juce_core/juce_core.h>
 
@@ -27,10 +28,18 @@ public:
     /** The items of a record text; a text that is no XML document gives none. */
     static juce::Array<DownloadItem> parse(const juce::String& text);
 
-    /** A missing, unreadable or unparsable file gives an empty list. */
-    static juce::Array<DownloadItem> read(const juce::File& file);
-    /** Replaces the file whole; false when it could not be written. */
+    /** The items of the record file. A missing or empty file gives an empty list. A
+        damaged one (unreadable, larger than maxFileBytes, not a whole document) is
+        copied beside itself first (sonaro::keepDamagedFile), and its complete items
+        are read. `report`, when given, says which it was. */
+    static juce::Array<DownloadItem> read(const juce::File& file, sonaro::SettingsFileRead* report = nullptr);
+    /** Replaces the file whole through an atomic replace (a temporary file renamed
+        over it); false when it could not be written. */
     static bool write(const juce::File& file, const juce::Array<DownloadItem>& items);
+
+    /** The "提示" text telling the user that the record was damaged: how many items
+        were kept and where its original bytes are. */
+    static juce::String damagedNotice(const juce::File& file, const sonaro::SettingsFileRead& found);
 
     static juce::String toBase64Text(const juce::String& text);
     static juce::String fromBase64Text(const juce::String& encoded);

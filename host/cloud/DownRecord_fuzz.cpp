@@ -7,6 +7,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // What is kept of a damaged record: complete tags, each parsed on its own.
+    for (const auto& element : sonaro::salvageXmlElements(data, size))
+        if (element->getNumChildElements() != 0)
+            __builtin_trap();
     // The file's bytes are decoded as DownRecord::read decodes them.
     const auto decoded = sonaro::textFromBytes(data, size);
     if (!decoded)

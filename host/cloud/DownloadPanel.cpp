@@ -1,5 +1,6 @@
 #include "cloud/DownloadPanel.h"
 
+#include "cloud/DownRecord.h"
 #include "cloud/JuceDownloadPrompts.h"
 #include "platform/DataPath.h"
 #include "platform/ProgramFolder.h"
@@ -32,6 +33,17 @@ DownloadPanel::DownloadPanel(juce::MessageListener& noticeListener_,
     viewport.setScrollBarsShown(true, false);
     addAndMakeVisible(viewport);
     startThread();
+
+    // Told once the panel (and at start the window) is built and its prompts are set.
+    if (list.getRecordRead().needsNotice())
+    {
+        const auto text = DownRecord::damagedNotice(list.getRecordFile(), list.getRecordRead());
+        juce::Component::SafePointer<DownloadPanel> self(this);
+        juce::MessageManager::callAsync([self, text] {
+            if (self != nullptr && self->prompts != nullptr)
+                self->prompts->showMessage(text);
+        });
+    }
 }
 
 DownloadPanel::~DownloadPanel()

@@ -38,6 +38,8 @@ struct Prompts : DownloadPrompts
         ++overwriteQuestions;
         return overwrite;
     }
+    void showMessage(const juce::String& text) override { messages.add(text); }
+    juce::StringArray messages;
 };
 
 void write(const juce::File& file, const juce::String& text)
@@ -244,6 +246,49 @@ TEST_F(Downloads, AfterARestartADownloadingItemIsIncompleteAndTheRecordKeepsItsF
     EXPECT_TRUE(panel->getList().getCell(0)->getTooltip().contains(
         juce::String::fromUTF8("状态:未完成")));
     EXPECT_EQ(panel->queueLength(), 0);
+}
+
+TEST_F(Downloads, ARecordCutShortKeepsItsFirstItemABackupAndTellsTheUserOnce)
+{
+    const auto recordFile = program.getChildFile("setting/down-record.xml");
+    auto first = DownloadItem::create(1, "first", service.address());
+    first.category = "b";
+    first.status = DownloadItem::complete;
+    auto second = first;
+    second.name = "second";
+    second.id = juce::Uuid().toDashedString();
+    const auto whole = DownRecord::text({first, second}).toStdString();
+    // Cut inside the second item.
+    const auto cut = whole.substr(0, whole.find(second.id.toStdString()) + 4);
+    write(recordFile, juce::MemoryBlock(cut.data(), cut.size()));
+
+    makePanel();
+    sonaro::test::dispatchPendingMessages();
+    ASSERT_EQ(prompts->messages.size(), 1);
+    const auto copies = recordFile.getParentDirectory().findChildFiles(juce::File::findFiles, false,
+                                                                       "down-record.xml.damaged-*");
+    ASSERT_EQ(copies.size(), 1);
+    juce::MemoryBlock kept;
+    ASSERT_TRUE(copies[0].loadFileAsData(kept));
+    EXPECT_EQ(kept.toString().toStdString(), cut);
+    EXPECT_TRUE(prompts->messages[0].contains(copies[0].getFullPathName()));
+    ASSERT_EQ(panel->getList().getItems().size(), 1);
+    EXPECT_EQ(panel->getList().getItems()[0].id, first.id);
+
+    // One new download: the record holds it and the kept item.
+    prompts->category = "b";
+    EXPECT_EQ(download(1, "a"), DownloadItem::complete);
+    const auto items = DownRecord::read(recordFile);
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0].name, "a");
+    EXPECT_EQ(items[1].id, first.id);
+    EXPECT_EQ(items[1].name, "first");
+
+    // The next start reads a whole record and says nothing.
+    makePanel();
+    sonaro::test::dispatchPendingMessages();
+    EXPECT_TRUE(prompts->messages.isEmpty());
+    EXPECT_EQ(recordFile.getParentDirectory().findChildFiles(juce::File::findFiles, false, "*").size(), 2);
 }
 
 TEST_F(Downloads, AHostileArchiveWritesNothingOutsideItsFolder)

@@ -15,4 +15,7 @@ public:
     virtual std::optional<juce::String> chooseCategory(int kind, const juce::File& root) = 0;
     /** Whether to go on although the item's file exists in that category. */
     virtual bool confirmOverwrite(int kind) = 0;
+    /** A box "提示" telling the user something (a damaged download record). Tools
+        without a user leave it out. */
+    virtual void showMessage(const juce::String& text) { juce::ignoreUnused(text); }
 };

@@ -34,3 +34,9 @@ bool JuceDownloadPrompts::confirmOverwrite(int kind)
                                               juce::String::fromUTF8("提示"),
                                               overwriteQuestion(kind), {}, {}, &centreOn, nullptr);
 }
+
+void JuceDownloadPrompts::showMessage(const juce::String& text)
+{
+    juce::AlertWindow::showMessageBox(juce::MessageBoxIconType::WarningIcon, juce::String::fromUTF8("提示"),
+                                      text, {}, &centreOn);
+}

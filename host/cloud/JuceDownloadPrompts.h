@@ -16,6 +16,7 @@ public:
 
     std::optional<juce::String> chooseCategory(int kind, const juce::File& root) override;
     bool confirmOverwrite(int kind) override;
+    void showMessage(const juce::String& text) override;
 
     static juce::String overwriteQuestion(int kind);
 

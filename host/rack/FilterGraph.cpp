@@ -4,6 +4,7 @@
 #include "rack/PluginPath.h"
 
 #include "settings/Utf8.h"
+#include "settings/WholeTextFile.h"
 #include "settings/XmlText.h"
 
 namespace sonaro
@@ -224,12 +225,8 @@ juce::Result FilterGraph::saveDocument(const juce::File& file)
 {
     const auto xml = createXml();
     const juce::MemoryBlock bytes = EffectFileCipher::encrypt(xml->toString());
-    file.deleteFile();
-    juce::FileOutputStream out(file, 16384);
-    if (out.failedToOpen() || !out.write(bytes.getData(), bytes.getSize()))
-        return juce::Result::fail("Write effect failed");
-    out.flush();
-    if (out.getStatus().failed())
+    // Replaced whole: a failed or interrupted save leaves the old effect as it was.
+    if (!replaceFileBytes(file, bytes.getData(), bytes.getSize()))
         return juce::Result::fail("Write effect failed");
     return juce::Result::ok();
 }
@@ -300,6 +297,7 @@ std::unique_ptr<juce::XmlElement> FilterGraph::createXml() const
 void FilterGraph::restoreFromXml(const juce::XmlElement& xml)
 {
     clear();
+    unavailablePlugins.clear();
     for (auto* e : xml.getChildWithTagNameIterator("FILTER"))
     {
         createNodeFromXml(*e);
@@ -330,10 +328,18 @@ void FilterGraph::createNodeFromXml(const juce::XmlElement& xml)
         return;
 
     juce::String error;
-    auto instance = formats.createPluginInstance(resolvePluginPath(description), graph.getSampleRate(),
-                                                 graph.getBlockSize(), error);
+    const auto resolved = resolvePluginPath(description);
+    auto instance = formats.createPluginInstance(resolved, graph.getSampleRate(), graph.getBlockSize(), error);
     if (instance == nullptr)
+    {
+        const auto file = juce::File::isAbsolutePath(resolved.fileOrIdentifier)
+                              ? juce::File(resolved.fileOrIdentifier).getFileName()
+                              : juce::String();
+        unavailablePlugins.add(file.isEmpty() || file == description.name
+                                   ? description.name
+                                   : description.name + " (" + file + ")");
         return;
+    }
 
     if (auto* layoutXml = xml.getChildByName("LAYOUT"))
     {

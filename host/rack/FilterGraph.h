@@ -64,8 +64,16 @@ public:
 
     std::unique_ptr<juce::XmlElement> createXml() const;
     /** Replaces the graph with the effect the element describes; nodes that
-        cannot be made and connections the graph refuses are left out. */
+        cannot be made and connections the graph refuses are left out (the
+        plug-ins left out are named by getUnavailablePlugins()). */
     void restoreFromXml(const juce::XmlElement& xml);
+
+    /** The plug-ins the last restored effect needs but that could not be made
+        (missing from the plug-in folder, failing to load), in file order: the
+        plug-in's name, with its file name for a VST ("Resonaut (Resonaut.so)"). */
+    const juce::StringArray& getUnavailablePlugins() const { return unavailablePlugins; }
+    /** Where VST plug-ins named in effect files are looked for. */
+    const juce::File& getPluginFolder() const { return pluginFolder; }
 
     /** A node's window, shown and brought to the front through the window
         host; nothing happens for built-in nodes. */
@@ -93,6 +101,7 @@ private:
     const juce::File pluginFolder;
     juce::ApplicationProperties* properties;
     Windows* windows = nullptr;
+    juce::StringArray unavailablePlugins;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(FilterGraph)
     JUCE_DECLARE_NON_COPYABLE(FilterGraph)

@@ -282,6 +282,13 @@ TEST_F(FilterGraphTest, ANodeThatCannotBeMadeIsLeftOutWithItsConnections)
     ASSERT_TRUE(graph.loadDocument(writeFile("chain.efx", referenceFile(graphDocument(body)))).wasOk());
     EXPECT_EQ(nodesOf(graph), (std::vector<std::string>{"1 Audio Input", "2 Audio Output", "4 Reverb"}));
     EXPECT_EQ(connectionsOf(graph), (std::vector<std::string>{"4:0>2:0", "4:1>2:1"}));
+    // The plug-in left out is named, with the file it was looked for under.
+    EXPECT_EQ(graph.getUnavailablePlugins(), juce::StringArray("Gone (Gone.dll)"));
+
+    // The next effect starts a new list.
+    ASSERT_TRUE(graph.loadDocument(writeFile("plain.efx", referenceFile(graphDocument(filter("1", "Audio Input")))))
+                    .wasOk());
+    EXPECT_TRUE(graph.getUnavailablePlugins().isEmpty());
 }
 
 TEST_F(FilterGraphTest, HostileNodesAndConnectionsAreSkipped)

@@ -32,6 +32,7 @@ GraphDocumentComponent::GraphDocumentComponent(const RackFolders& f, juce::Appli
                                             prompts);
     graphPanel = std::make_unique<GraphEditorPanel>(graph(), art, folders.effects(),
                                                     [this](int row) { return plugins->typeForRow(row); });
+    graphPanel->onEffectProblem = [this](const juce::String& text) { prompts.showMessage(text); };
 
     newButton.setButtonText(utf8("新建效果"));
     saveButton.setButtonText(utf8("保存"));

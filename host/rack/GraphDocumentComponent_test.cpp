@@ -1,4 +1,5 @@
 #include "rack/GraphDocumentComponent.h"
+#include "rack/EffectFileCipher.h"
 #include "settings/Utf8.h"
 #include "rack/testing/FakeRackPrompts.h"
 #include "settings/MyMessage.h"
@@ -130,4 +131,43 @@ TEST_F(GraphDocumentTest, SaveDialogRefusalsSaveNothing)
     prompts.saveTarget = utf8("../../逃逸");
     document->save();
     EXPECT_EQ(folders.programFolder.getParentDirectory().getChildFile(utf8("逃逸.efx")).exists(), false);
+}
+
+TEST_F(GraphDocumentTest, AChosenEffectThatCannotRunWholeSaysWhichPluginOrFile)
+{
+    buildReverbEffect();
+    auto xml = document->graph().createXml();
+    juce::PluginDescription gone;
+    gone.name = "Gone";
+    gone.pluginFormatName = "VST";
+    gone.fileOrIdentifier = "C:\\vst\\Gone.dll";
+    auto* filter = xml->createNewChildElement("FILTER");
+    filter->setAttribute("uid", 9);
+    filter->addChildElement(gone.createXml().release());
+    const auto category = folders.effects().getChildFile(utf8("人声"));
+    const auto bytes = sonaro::EffectFileCipher::encrypt(xml->toString());
+    ASSERT_TRUE(category.getChildFile("gone.efx").replaceWithData(bytes.getData(), bytes.getSize()));
+
+    document->handleMessage(MyMessage(3, 0, utf8("人声/gone")));
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].contains("Gone (Gone.dll)")) << prompts.messages[0];
+    EXPECT_TRUE(prompts.messages[0].contains(folders.vst().getFullPathName())) << prompts.messages[0];
+    // What could be made is there: input, output and the reverb.
+    EXPECT_EQ(document->graph().graph.getNumNodes(), 3);
+
+    const auto damaged = category.getChildFile("damaged.efx");
+    ASSERT_TRUE(damaged.replaceWithText("not an effect at all, and not a multiple of eight"));
+    document->handleMessage(MyMessage(3, 0, utf8("人声/damaged")));
+    ASSERT_EQ(prompts.messages.size(), 2);
+    EXPECT_TRUE(prompts.messages[1].contains(damaged.getFullPathName())) << prompts.messages[1];
+
+    // An effect that loads whole says nothing.
+    document->handleMessage(MyMessage(3, 0, utf8("人声/gone")));
+    prompts.messages.clear();
+    document->newEffect();
+    buildReverbEffect();
+    prompts.saveTarget = utf8("人声/whole");
+    document->save();
+    document->handleMessage(MyMessage(3, 0, utf8("人声/whole")));
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.joinIntoString("|");
 }

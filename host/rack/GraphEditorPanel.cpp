@@ -1,6 +1,7 @@
 #include "rack/GraphEditorPanel.h"
 
 #include "rack/EffectLibrary.h"
+#include "rack/EffectProblems.h"
 #include "settings/MyMessage.h"
 
 namespace sonaro
@@ -167,8 +168,14 @@ void GraphEditorPanel::endDraggingConnector(const juce::MouseEvent& e)
 void GraphEditorPanel::loadChosenEffect(const juce::String& categoryAndName)
 {
     const auto file = EffectLibrary(effectFolder).fileFor(categoryAndName);
-    if (file.existsAsFile())
-        filterGraph.loadFrom(file, false);
+    if (!file.existsAsFile())
+        return;
+    const auto result = filterGraph.loadFrom(file, false);
+    const auto problem = result.failed() ? unreadableEffectText(file, result.getErrorMessage())
+                                         : unavailablePluginsText(categoryAndName, filterGraph.getUnavailablePlugins(),
+                                                                  filterGraph.getPluginFolder());
+    if (problem.isNotEmpty() && onEffectProblem)
+        onEffectProblem(problem);
 }
 
 void GraphEditorPanel::handleMessage(const juce::Message& message)

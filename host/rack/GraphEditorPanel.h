@@ -49,8 +49,13 @@ public:
     void dragConnector(const juce::MouseEvent& e);
     void endDraggingConnector(const juce::MouseEvent& e);
 
-    /** Loads effect/<category/name>.efx when it exists (message 3). */
+    /** Loads effect/<category/name>.efx when it exists (message 3). A file that
+        cannot be read, or plug-ins it needs that cannot be made, are told through
+        onEffectProblem. */
     void loadChosenEffect(const juce::String& categoryAndName);
+
+    /** Shows the user a "提示" text about a chosen effect that cannot run whole. */
+    std::function<void(const juce::String& text)> onEffectProblem;
 
     void paint(juce::Graphics& g) override;
     void resized() override;

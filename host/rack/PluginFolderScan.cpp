@@ -1,5 +1,7 @@
 #include "rack/PluginFolderScan.h"
 
+#include "settings/DamagedFile.h"
+#include "settings/WholeTextFile.h"
 #include "settings/XmlText.h"
 
 namespace sonaro
@@ -33,9 +35,14 @@ bool PluginFolderScan::readList(juce::KnownPluginList& list, const juce::File& l
 {
     list.clear();
     list.clearBlacklistedFiles();
-    if (!listFile.existsAsFile())
+    if (!listFile.existsAsFile() || listFile.getSize() == 0)
         return false;
-    const auto xml = readXmlFile(listFile, maxListFileBytes);
+    const auto text = readTextFile(listFile, maxListFileBytes);
+    auto xml = text ? parseXml(*text) : nullptr;
+    // A damaged list keeps its bytes beside it (the crash list in it among them)
+    // before a scan writes a new one; what JUCE could still read is used.
+    if (xml == nullptr || !xml->hasTagName("KNOWNPLUGINS") || !endsWithRootClosingTag(*text))
+        keepDamagedFile(listFile);
     if (xml == nullptr || !xml->hasTagName("KNOWNPLUGINS"))
         return false;
     list.recreateFromXml(*xml);
@@ -48,9 +55,7 @@ bool PluginFolderScan::readList(juce::KnownPluginList& list, const juce::File& l
 bool PluginFolderScan::writeList(const juce::KnownPluginList& list, const juce::File& listFile)
 {
     const auto xml = list.createXml();
-    listFile.deleteFile();
-    listFile.getParentDirectory().createDirectory();
-    return xml != nullptr && xml->writeTo(listFile);
+    return xml != nullptr && replaceTextFile(listFile, xml->toString());
 }
 
 } // namespace sonaro

@@ -99,4 +99,13 @@ TEST_F(PluginFolderScanTest, MissingOrMalformedListFileGivesAnEmptyList)
         EXPECT_FALSE(PluginFolderScan::readList(list, paths.listFile)) << text;
         EXPECT_EQ(list.getNumTypes(), 0);
     }
+    // Each damaged list (not the empty one) left its bytes beside it before a scan
+    // could write over it.
+    const auto copies = paths.listFile.getParentDirectory().findChildFiles(juce::File::findFiles, false,
+                                                                           "plugin-list.xml.damaged-*");
+    juce::StringArray kept;
+    for (const auto& copy : copies)
+        kept.add(copy.loadFileAsString());
+    kept.sort(false);
+    EXPECT_EQ(kept, juce::StringArray({"\x01\x02 binary", "<KNOWNPLUGINS", "<OTHER/>"}));
 }

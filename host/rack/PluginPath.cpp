@@ -20,4 +20,13 @@ juce::File PluginPath::inPluginFolder(const juce::String& storedPath, const juce
     return file;
 }
 
+juce::File PluginPath::forEffectFile(const juce::File& effectFile)
+{
+    for (auto folder = effectFile.getParentDirectory(); folder != folder.getParentDirectory();
+         folder = folder.getParentDirectory())
+        if (folder.getFileName() == "effect")
+            return folder.getSiblingFile("vst");
+    return {};
+}
+
 } // namespace sonaro

@@ -13,6 +13,12 @@ class PluginPath
 {
 public:
     static juce::File inPluginFolder(const juce::String& storedPath, const juce::File& pluginFolder);
+
+    /** The program's plug-in folder for an effect file of its effect library: "vst"
+        beside the library folder "effect" that holds the file, however deep in
+        category folders ("P/effect/default.efx" and "P/effect/人声/x.efx" both give
+        "P/vst"). juce::File() when the file lies in no folder named "effect". */
+    static juce::File forEffectFile(const juce::File& effectFile);
 };
 
 } // namespace sonaro

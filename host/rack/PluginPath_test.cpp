@@ -38,3 +38,21 @@ TEST(PluginPath, KeepsOnlyTheFileNameUnderThePluginFolder)
     }
     folder.deleteRecursively();
 }
+
+TEST(PluginPath, AnEffectFindsThePluginFolderBesideItsLibraryWhateverItsCategory)
+{
+    const juce::File program("/opt/sonaro");
+    struct Case
+    {
+        const char* effect;
+        juce::File folder;
+    };
+    const Case cases[] = {
+        {"/opt/sonaro/effect/default.efx", program.getChildFile("vst")},
+        {"/opt/sonaro/effect/vocal/warm.efx", program.getChildFile("vst")},
+        {"/opt/sonaro/effect/a/b/deep.efx", program.getChildFile("vst")},
+        {"/tmp/loose.efx", juce::File()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PluginPath::forEffectFile(juce::File(c.effect)), c.folder) << c.effect;
+}

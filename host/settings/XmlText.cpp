@@ -1,7 +1,9 @@
 #include "settings/XmlText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace sonaro
@@ -104,6 +106,57 @@ std::unique_ptr<juce::XmlElement> parseXml(const juce::String& text, int maxTagO
 
     juce::XmlDocument document(text);
     return document.getDocumentElement();
+}
+
+bool endsWithRootClosingTag(const juce::String& text)
+{
+    // The root's start tag: the first '<' followed by a letter (declarations and
+    // comments start with '?' and '!').
+    int start = text.indexOfChar('<');
+    while (start >= 0 && !juce::CharacterFunctions::isLetter(text[start + 1]))
+        start = text.indexOfChar(start + 1, '<');
+    if (start < 0)
+        return false;
+    int nameEnd = start + 1;
+    while (nameEnd < text.length() && !juce::CharacterFunctions::isWhitespace(text[nameEnd])
+           && text[nameEnd] != '/' && text[nameEnd] != '>')
+        ++nameEnd;
+    const auto name = text.substring(start + 1, nameEnd);
+
+    const auto trimmed = text.trimEnd();
+    if (trimmed.endsWith("</" + name + ">"))
+        return true;
+    // An empty root: its start tag closes itself and ends the text.
+    return trimmed.endsWith("/>") && text.indexOfChar(start, '>') == trimmed.length() - 1;
+}
+
+std::vector<std::unique_ptr<juce::XmlElement>> salvageXmlElements(const void* data, std::size_t size,
+                                                                  std::size_t maxElements)
+{
+    // One element of ours is far shorter; a longer run is no element worth keeping.
+    constexpr std::size_t maxElementBytes = 64 * 1024;
+    if (data == nullptr || size == 0)
+        return {};
+    std::string text(static_cast<const char*>(data), size);
+    for (auto& c : text)
+        if (c <= 0 || c > 0x7e)
+            c = '?';
+
+    std::vector<std::unique_ptr<juce::XmlElement>> elements;
+    std::size_t at = 0;
+    while (elements.size() < maxElements && (at = text.find('<', at)) != std::string::npos)
+    {
+        const auto end = text.find_first_of("<>", at + 1);
+        if (end == std::string::npos)
+            break;
+        const bool isTag = text[end] == '>' && end - at <= maxElementBytes && text[end - 1] == '/'
+                           && std::isalpha((unsigned char) text[at + 1]);
+        if (isTag)
+            if (auto element = parseXml(juce::String(text.data() + at, end + 1 - at)))
+                elements.push_back(std::move(element));
+        at = text[end] == '<' ? end : end + 1;
+    }
+    return elements;
 }
 
 std::unique_ptr<juce::XmlElement> readXmlFile(const juce::File& file, std::int64_t maxBytes)

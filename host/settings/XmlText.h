@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace sonaro
 {
@@ -36,6 +37,20 @@ constexpr int maxXmlTagOpenings = 8192;
     declaration, more than maxTagOpenings '<', or does not parse. */
 std::unique_ptr<juce::XmlElement> parseXml(const juce::String& text,
                                            int maxTagOpenings = maxXmlTagOpenings);
+
+/** False for a document cut short, which JUCE's parser reads without complaint as
+    long as the cut falls between elements: the text of a whole document ends, after
+    white space, with the closing tag of its root element (or is one empty root
+    element). For text parseXml() has accepted. */
+bool endsWithRootClosingTag(const juce::String& text);
+
+/** The complete empty-element tags (`<name attribute="…" … />`) found in bytes that
+    are no readable document (cut short, partly overwritten), each parsed on its own,
+    in file order; at most maxElements. Bytes outside ASCII read as '?', so only
+    elements whose text is ASCII come back intact. For keeping what is left of a
+    damaged settings file whose items are such tags. */
+std::vector<std::unique_ptr<juce::XmlElement>> salvageXmlElements(const void* data, std::size_t size,
+                                                                  std::size_t maxElements = 8192);
 
 /** readTextFile() then parseXml(). */
 std::unique_ptr<juce::XmlElement> readXmlFile(const juce::File& file, std::int64_t maxBytes);

@@ -3,6 +3,7 @@
 #include "settings/MyMessage.h"
 #include "platform/DataPath.h"
 #include "soundpad/SoundGridLayout.h"
+#include "soundpad/SoundPadPrompts.h"
 #include "soundpad/SoundPath.h"
 
 EnumSoundPanel::EnumSoundPanel(const juce::File& programFolder,
@@ -12,7 +13,7 @@ EnumSoundPanel::EnumSoundPanel(const juce::File& programFolder,
       prompts(soundPadPrompts), player(programFolder)
 {
     setName("EnumSoundPanel");
-    bindings.load(hotkeyFile);
+    reloadBindings();
 }
 
 EnumSoundPanel::~EnumSoundPanel() = default; // the player ends a sound still playing
@@ -32,7 +33,19 @@ void EnumSoundPanel::showCategory(const juce::String& newCategory)
 
 void EnumSoundPanel::reloadBindings()
 {
-    bindings.load(hotkeyFile);
+    sonaro::SettingsFileRead found;
+    bindings.load(hotkeyFile, &found);
+    // A file that could not even be copied is named once per run, not at every reload.
+    if (!found.needsNotice() || (!found.copy.isKept() && toldOfUncopiedFile))
+        return;
+    toldOfUncopiedFile = toldOfUncopiedFile || !found.copy.isKept();
+    // After the grid (and at start the window) is built, not inside the caller.
+    const auto text = sonaro::damagedHotkeyFileNotice(hotkeyFile, found);
+    juce::Component::SafePointer<EnumSoundPanel> self(this);
+    juce::MessageManager::callAsync([self, text] {
+        if (self != nullptr)
+            self->prompts.showMessage(juce::MessageBoxIconType::WarningIcon, text);
+    });
 }
 
 void EnumSoundPanel::play(const juce::String& pathWithMp3)

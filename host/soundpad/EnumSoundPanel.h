@@ -35,7 +35,9 @@ public:
     void showCategory(const juce::String& category);
     const juce::String& getCategory() const { return category; }
 
-    /** Re-reads hotkey.xml into the main table. */
+    /** Re-reads hotkey.xml into the main table. A damaged file is kept in a copy
+        (HotkeyTable::load) and the user is told, once, in a box shown after this
+        returns. */
     void reloadBindings();
     /** Writes the main table to hotkey.xml; a failed write is silent. */
     void saveBindings();
@@ -72,6 +74,7 @@ private:
     juce::String category;
     juce::OwnedArray<SoundKeyBtn> keys;
     int laidOutWidth = 0;
+    bool toldOfUncopiedFile = false;
 
     sonaro::SoundPlayer player;
 

@@ -1,10 +1,13 @@
 #include "soundpad/EnumSoundPanel.h"
 
+#include "settings/MyMessage.h"
 #include "settings/testing/MessageLoop.h"
 #include "soundpad/test/FakeSoundPadPrompts.h"
 #include "soundpad/test/SoundPadFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using sonaro::test::utf8;
 
@@ -155,4 +158,40 @@ TEST_F(EnumSoundPanelTest, BoundPathsOutsideTheLibraryAreNeverPlayed)
     grid.trigger(0x42 << 16); // bound to nothing
     juce::Thread::sleep(300);
     EXPECT_FALSE(folder.argsFile().exists());
+}
+
+TEST_F(EnumSoundPanelTest, AHotkeyFileCutShortKeepsItsFirstBindingABackupAndTellsTheUserOnce)
+{
+    const std::string whole =
+        sonaro::hotkeyFileText({{numberPad1, clap + "\\a"}, {ctrlA, clap + "\\b"}}).toStdString();
+    // Cut inside the second binding.
+    const std::string cut = whole.substr(0, whole.find("<item", whole.find("<item") + 1) + 12);
+    ASSERT_TRUE(folder.hotkeyFile().replaceWithData(cut.data(), cut.size()));
+
+    EnumSoundPanel grid(folder.root, prompts);
+    EXPECT_EQ(grid.getBindings().lookup(numberPad1), clap + "\\a");
+    sonaro::test::dispatchPendingMessages();
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+
+    const auto copies = folder.hotkeyFile().getParentDirectory().findChildFiles(
+        juce::File::findFiles, false, "hotkey.xml.damaged-*");
+    ASSERT_EQ(copies.size(), 1);
+    juce::MemoryBlock kept;
+    ASSERT_TRUE(copies[0].loadFileAsData(kept));
+    EXPECT_EQ(kept.toString().toStdString(), cut);
+    EXPECT_TRUE(prompts.boxes[0].text.contains(copies[0].getFullPathName()));
+    EXPECT_TRUE(prompts.boxes[0].text.contains(utf8("1 个快捷键")));
+
+    // One new binding: the file holds the kept one and the new one.
+    grid.postMessage(new MyMessage(12, ctrlA, cheer + "\\a"));
+    sonaro::test::dispatchPendingMessages();
+    const auto saved = savedBindings();
+    EXPECT_EQ(saved.size(), 2u);
+    EXPECT_NE(std::find(saved.begin(), saved.end(), std::make_pair(numberPad1, clap + "\\a")), saved.end());
+    EXPECT_NE(std::find(saved.begin(), saved.end(), std::make_pair(ctrlA, cheer + "\\a")), saved.end());
+
+    // Reading the file again tells nothing more.
+    grid.reloadBindings();
+    sonaro::test::dispatchPendingMessages();
+    EXPECT_EQ(prompts.boxes.size(), 1u);
 }

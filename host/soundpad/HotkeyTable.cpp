@@ -2,6 +2,7 @@
 
 #include "platform/DataPath.h"
 #include "platform/ProgramFolder.h"
+#include "settings/WholeTextFile.h"
 #include "settings/XmlText.h"
 
 #include <optional>
@@ -100,38 +101,77 @@ HotkeyEntries HotkeyTable::entries() const
     return result;
 }
 
-bool HotkeyTable::load(const juce::File& file)
+namespace
 {
-    clear();
+/** The bindings of a hotkey file, or, for a damaged one, those of its complete items. */
+HotkeyEntries readBindings(const juce::File& file, SettingsFileRead& found)
+{
+    found = {};
+    if (!file.exists() || (file.existsAsFile() && file.getSize() == 0))
+        return {};
 
-    const std::optional<juce::String> text = readTextFile(file, maxHotkeyFileBytes);
-    if (!text)
-        return false;
-    const std::optional<HotkeyEntries> parsed = parseHotkeyDocument(*text);
-    if (!parsed)
-        return false;
+    juce::MemoryBlock bytes;
+    if (file.getSize() <= maxHotkeyFileBytes && file.loadFileAsData(bytes))
+    {
+        const std::optional<juce::String> text = textFromBytes(bytes.getData(), bytes.getSize());
+        std::optional<HotkeyEntries> parsed;
+        // A file cut between two bindings parses, but is not whole.
+        if (text && endsWithRootClosingTag(*text))
+            parsed = parseHotkeyDocument(*text);
+        if (parsed)
+        {
+            found.state = SettingsFileRead::State::read;
+            return *parsed;
+        }
+    }
 
-    const juce::ScopedLock sl(lock);
-    for (const auto& [code, soundPath] : *parsed)
-        map.set(code, soundPath);
-    return true;
+    found.state = SettingsFileRead::State::damaged;
+    found.copy = keepDamagedFile(file);
+    HotkeyEntries kept;
+    if (bytes.getSize() > 0)
+        for (const auto& item : salvageXmlElements(bytes.getData(), bytes.getSize()))
+        {
+            const int code = parseKeyCode(item->getAttributeValue(1));
+            const juce::String soundPath = decodeSoundPath(item->getAttributeValue(0));
+            if (code != 0 && soundPath.isNotEmpty())
+                kept.emplace_back(code, soundPath);
+        }
+    return kept;
+}
+} // namespace
+
+bool HotkeyTable::load(const juce::File& file, SettingsFileRead* report)
+{
+    SettingsFileRead found;
+    const HotkeyEntries loaded = readBindings(file, found);
+
+    juce::HashMap<int, juce::String> fresh{numSlots};
+    for (const auto& [code, soundPath] : loaded)
+        fresh.set(code, soundPath);
+    found.itemsKept = fresh.size();
+    {
+        const juce::ScopedLock sl(lock);
+        map.swapWith(fresh);
+    }
+    // The old bindings go here, outside the lock.
+
+    damagedWithoutCopy = found.isDamaged() && !found.copy.isKept() ? file : juce::File();
+    if (report != nullptr)
+        *report = found;
+    return found.state == SettingsFileRead::State::read;
 }
 
 bool HotkeyTable::save(const juce::File& file) const
 {
-    const juce::String text = hotkeyFileText(entries());
+    if (damagedWithoutCopy != juce::File() && file == damagedWithoutCopy)
+        return false;
+    return replaceTextFile(file, hotkeyFileText(entries()));
+}
 
-    if (file.exists() && !file.deleteFile())
-        return false;
-    if (!file.getParentDirectory().createDirectory())
-        return false;
-
-    juce::FileOutputStream out(file);
-    if (!out.openedOk())
-        return false;
-    const bool written = out.write(text.toRawUTF8(), text.getNumBytesAsUTF8());
-    out.flush();
-    return written && !out.getStatus().failed();
+juce::String damagedHotkeyFileNotice(const juce::File& file, const SettingsFileRead& found)
+{
+    return damagedFileNotice(juce::String::fromUTF8("快捷键设置"), file,
+                             juce::String(found.itemsKept) + juce::String::fromUTF8(" 个快捷键"), found.copy);
 }
 
 juce::File HotkeyTable::programFile()

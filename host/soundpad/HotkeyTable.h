@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/DamagedFile.h"
 #include "soundpad/HotkeyFile.h"
 
 #include <juce_core/juce_core.h>
@@ -51,15 +52,21 @@ public:
         hotkey.xml is written in). */
     HotkeyEntries entries() const;
 
-    /** Clears the table, then reads the bindings of the hotkey file (later
-        ones with the same code win). False, with the table left empty, when
-        the file is missing, unreadable, larger than maxHotkeyFileBytes or not
-        a well-formed document. */
-    bool load(const juce::File& file);
+    /** Reads the bindings of the hotkey file (later ones with the same code win),
+        then puts them in place of the table's in one step under the lock, so the
+        hook never sees a half-loaded table. True when the whole file was read.
 
-    /** Writes the whole table to the file: the text is built first, then the
-        old file is deleted, its folder created if missing and the text
-        written. False when the write failed; the table is unchanged. */
+        A missing or empty file leaves the table empty. A damaged one (unreadable,
+        larger than maxHotkeyFileBytes, not a well-formed document) is copied beside
+        itself first (keepDamagedFile) and the table keeps the complete bindings still
+        found in it; when no copy could be made, save() leaves that file alone.
+        `report`, when given, says which it was. */
+    bool load(const juce::File& file, SettingsFileRead* report = nullptr);
+
+    /** Writes the whole table to the file through an atomic replace (a temporary
+        file renamed over the old one), its folder created if missing. False when
+        the write failed, or the file is a damaged one that could not be copied;
+        the table is unchanged. */
     bool save(const juce::File& file) const;
 
     /** The program's hotkey file: program folder + "/setting/hotkey.xml". */
@@ -72,6 +79,12 @@ private:
 
     juce::CriticalSection lock;
     juce::HashMap<int, juce::String> map{numSlots}; // guarded by lock
+    // Message thread: a damaged file load() could not copy, which save() must not replace.
+    juce::File damagedWithoutCopy;
 };
+
+/** The "提示" text telling the user that the hotkey file was damaged: how many
+    bindings were kept and where its original bytes are. */
+juce::String damagedHotkeyFileNotice(const juce::File& file, const SettingsFileRead& found);
 
 } // namespace sonaro

@@ -263,6 +263,88 @@ TEST_F(HotkeyTableFile, SaveIntoAnUnwritablePlaceFailsAndKeepsTheTable)
     EXPECT_EQ(table.lookup(1), "a\\b");
 }
 
+TEST_F(HotkeyTableFile, TheHookNeverSeesAnEmptyTableDuringAReload)
+{
+    HotkeyTable written;
+    written.set(6356992, "a\\b");
+    ASSERT_TRUE(written.save(file));
+
+    HotkeyTable table;
+    ASSERT_TRUE(table.load(file));
+    std::atomic<bool> done{false};
+    std::atomic<int> misses{0}, lookups{0};
+    std::thread hook([&] {
+        while (!done)
+        {
+            if (table.lookup(6356992) != "a\\b")
+                ++misses;
+            ++lookups;
+        }
+    });
+    for (int i = 0; i < 300; ++i)
+        table.load(file);
+    done = true;
+    hook.join();
+    EXPECT_GT(lookups.load(), 0);
+    EXPECT_EQ(misses.load(), 0);
+}
+
+TEST_F(HotkeyTableFile, SaveLeavesNoTemporaryFileBehind)
+{
+    HotkeyTable table;
+    table.set(1, "a\\b");
+    ASSERT_TRUE(table.save(file));
+    table.set(2, "a\\c");
+    ASSERT_TRUE(table.save(file));
+    EXPECT_EQ(file.getParentDirectory().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1);
+}
+
+TEST_F(HotkeyTableFile, ADamagedFileKeepsItsCompleteBindingsAndItsBytesInACopy)
+{
+    const std::string whole = hotkeyFileText({{5, "a\\first"}, {6, "a\\second"}, {7, "a\\third"}}).toStdString();
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        HotkeyEntries kept;
+    };
+    const Case cases[] = {
+        {"cut inside the second binding", whole.substr(0, whole.find("key=\"6\"") + 5),
+         {{5, "a\\first"}}},
+        {"cut before the footer", whole.substr(0, whole.find("</hotkey>")),
+         {{5, "a\\first"}, {6, "a\\second"}, {7, "a\\third"}}},
+        {"random bytes over the middle", whole.substr(0, whole.find(" key=\"6\"")) + "\xff\xfe\x01<<" +
+                                             whole.substr(whole.find("<item", whole.find(" key=\"6\""))),
+         {{5, "a\\first"}, {7, "a\\third"}}},
+        {"an entity declaration", "<!DOCTYPE h [<!ENTITY a \"aaaa\">]>" + whole.substr(whole.find("<hotkey>")),
+         {{5, "a\\first"}, {6, "a\\second"}, {7, "a\\third"}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        folder.getChildFile("setting").deleteRecursively();
+        writeBytes(c.bytes);
+        HotkeyTable table;
+        SettingsFileRead found;
+        EXPECT_FALSE(table.load(file, &found));
+        EXPECT_TRUE(found.isDamaged());
+        EXPECT_TRUE(found.needsNotice());
+        EXPECT_EQ(found.itemsKept, (int) c.kept.size());
+        for (const auto& [code, soundPath] : c.kept)
+            EXPECT_EQ(table.lookup(code), soundPath);
+        EXPECT_EQ(table.size(), (int) c.kept.size());
+        ASSERT_TRUE(found.copy.isKept());
+        juce::MemoryBlock copy;
+        ASSERT_TRUE(found.copy.copy.loadFileAsData(copy));
+        EXPECT_EQ(copy.toString().toStdString(), c.bytes);
+
+        // Read again: the same damage is not told twice.
+        HotkeyTable again;
+        again.load(file, &found);
+        EXPECT_FALSE(found.needsNotice());
+    }
+}
+
 TEST(HotkeyTable, ProgramFileIsInTheSettingFolder)
 {
     const juce::File file = HotkeyTable::programFile();

@@ -63,7 +63,7 @@ bool AudioPlaybackDemo::openOutput()
     playbackDevice->addAudioCallback(&sourcePlayer);
     // A take that has played to its end plays again from the start rather than leaving
     // an open, silent output.
-    if (transport.hasStreamFinished())
+    if (takeHasFinished())
     {
         transport.setPosition(0.0);
         transport.start();
@@ -84,9 +84,16 @@ void AudioPlaybackDemo::resized()
     thumbnailComp.setBounds(getLocalBounds());
 }
 
+bool AudioPlaybackDemo::takeHasFinished() const
+{
+    // The transport asks its source, and has none once the take is let go of; a
+    // change message sent by the stop before that still arrives afterwards.
+    return readerSource != nullptr && transport.hasStreamFinished();
+}
+
 void AudioPlaybackDemo::changeListenerCallback(juce::ChangeBroadcaster*)
 {
-    if (transport.hasStreamFinished())
+    if (takeHasFinished())
         notify.postMessage(new MyMessage(40));
 }
 

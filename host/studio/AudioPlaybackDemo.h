@@ -43,6 +43,9 @@ public:
     const DemoThumbnailComp& getThumbnailComp() const { return thumbnailComp; }
     juce::AudioTransportSource& getTransport() { return transport; }
 
+    /** True when a take is loaded and the transport has read it to its end. */
+    bool takeHasFinished() const;
+
     void resized() override;
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;
 

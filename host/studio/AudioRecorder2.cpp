@@ -16,9 +16,10 @@ AudioRecorder2::~AudioRecorder2()
     writerThread.stopThread(5000);
 }
 
-bool AudioRecorder2::start(const juce::File& file)
+bool AudioRecorder2::start(const juce::File& takeFile)
 {
     stop();
+    file = takeFile;
     const double rate = sampleRate.load();
     if (rate <= 0)
         return false;

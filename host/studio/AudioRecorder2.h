@@ -48,6 +48,9 @@ public:
 
     bool isRecording() const { return recording.load(); }
 
+    /** The file of the current (or last) take. Message thread. */
+    const juce::File& getFile() const { return file; }
+
     /** The sample rate of the running device; 0 when none runs. */
     double getSampleRate() const { return sampleRate.load(); }
 
@@ -72,7 +75,8 @@ private:
     juce::AudioThumbnail& thumbnail;
     juce::TimeSliceThread writerThread{"Audio Recorder Thread"};
 
-    // Message thread: owned while a take runs, null when idle.
+    // Message thread: the take's file, and its writer, owned while a take runs.
+    juce::File file;
     std::unique_ptr<juce::AudioFormatWriter::ThreadedWriter> threadedWriter;
     // Set by the take's stream on the writer thread, read after the writer is gone.
     std::atomic<bool> streamFailed{false};

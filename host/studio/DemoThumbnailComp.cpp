@@ -47,6 +47,8 @@ DemoThumbnailComp::Start DemoThumbnailComp::startRecording(const TakeFile& take)
         stopRecording();
         return Start::fileFailed;
     }
+    ticksToDiskCheck = 0;
+    lowDisk = false;
     update();
     return Start::started;
 }
@@ -54,6 +56,7 @@ DemoThumbnailComp::Start DemoThumbnailComp::startRecording(const TakeFile& take)
 AudioRecorder2::Take DemoThumbnailComp::stopRecording()
 {
     const auto take = recorder.stop();
+    lowDisk = false;
     if (recordingDevice != nullptr)
     {
         recordingDevice->removeAudioCallback(&recorder);
@@ -74,6 +77,12 @@ void DemoThumbnailComp::showFile(const juce::File& file)
     repaint();
 }
 
+bool DemoThumbnailComp::isDiskLow(juce::int64 freeBytes, double sampleRate)
+{
+    constexpr double bytesPerFrame = 2 * 2; // 16-bit stereo
+    return sampleRate > 0 && (double) freeBytes < lowDiskSeconds * sampleRate * bytesPerFrame;
+}
+
 void DemoThumbnailComp::paint(juce::Graphics& g)
 {
     g.fillAll(juce::Colour(0xff555555));
@@ -85,7 +94,10 @@ void DemoThumbnailComp::paint(juce::Graphics& g)
 
     const double length = thumbnail.getTotalLength();
     if (length <= 0.0)
+    {
+        paintLowDiskWarning(g);
         return;
+    }
 
     // A fixed 20 pixels per second from the visible start: a take shorter than the
     // view is drawn only as wide as it lasts.
@@ -93,9 +105,26 @@ void DemoThumbnailComp::paint(juce::Graphics& g)
     const double start = visibleRange.getStart();
     const double end = juce::jmin(length, start + area.getWidth() / pixelsPerSecond);
     if (end <= start)
+    {
+        paintLowDiskWarning(g);
         return;
+    }
     const auto drawn = area.withWidth(juce::roundToInt((end - start) * pixelsPerSecond));
     thumbnail.drawChannels(g, drawn, start, end, 1.0f);
+    paintLowDiskWarning(g);
+}
+
+void DemoThumbnailComp::paintLowDiskWarning(juce::Graphics& g)
+{
+    if (!lowDisk || !recorder.isRecording())
+        return;
+    const auto band = getLocalBounds().removeFromTop(24).reduced(4, 2);
+    g.setColour(juce::Colour(0xcc000000));
+    g.fillRect(band);
+    g.setColour(juce::Colour(0xffffa500));
+    g.setFont(14.0f);
+    g.drawFittedText(juce::String::fromUTF8("磁盘空间不足: 剩余空间录不到一分钟, 请尽快停止录音"), band,
+                     juce::Justification::centred, 1);
 }
 
 void DemoThumbnailComp::resized()
@@ -119,6 +148,17 @@ void DemoThumbnailComp::update()
         scrollbar.setRangeLimits(0.0, recorded);
         const double start = juce::jmax(0.0, recorded - viewSeconds());
         setVisibleRange({start, start + viewSeconds()});
+
+        if (--ticksToDiskCheck <= 0 && freeBytesOn)
+        {
+            ticksToDiskCheck = 10;
+            const bool low = isDiskLow(freeBytesOn(recorder.getFile().getParentDirectory()), rate);
+            if (low != lowDisk)
+            {
+                lowDisk = low;
+                repaint();
+            }
+        }
 
         if (recorder.hasLostDevice(juce::Time::getMillisecondCounter(), deviceLostAfterMs)
             && onDeviceLost)

@@ -28,6 +28,14 @@ public:
     static constexpr int scrollBarHeight = 14;
     /** Without a block for this long a running take's device counts as gone. */
     static constexpr juce::uint32 deviceLostAfterMs = 3000;
+    /** While recording, the view warns once the disk holds less than this much more
+        of the take. */
+    static constexpr double lowDiskSeconds = 60.0;
+
+    /** True when `freeBytes` hold less than lowDiskSeconds of a take at `sampleRate`,
+        counted as uncompressed 16-bit stereo (FLAC takes no more than that, give or
+        take its frame headers). */
+    static bool isDiskLow(juce::int64 freeBytes, double sampleRate);
 
     DemoThumbnailComp(juce::AudioFormatManager& formatManager,
                       juce::AudioTransportSource& transport);
@@ -56,6 +64,13 @@ public:
     /** Called on the message thread when the input device of a running take went away. */
     std::function<void()> onDeviceLost;
 
+    /** The free bytes on the volume of a folder (JUCE's own query; tests give theirs). */
+    std::function<juce::int64(const juce::File& folder)> freeBytesOn = [](const juce::File& folder) {
+        return folder.getBytesFreeOnVolume();
+    };
+    /** True while a take records onto a disk that is nearly full; the view says so. */
+    bool isShowingLowDiskWarning() const { return lowDisk; }
+
     /** The recorder, to feed it from a device of a test's own. */
     AudioRecorder2& getRecorder() { return recorder; }
     const juce::AudioThumbnail& getThumbnail() const { return thumbnail; }
@@ -74,6 +89,7 @@ public:
 
 private:
     void timerCallback() override { update(); }
+    void paintLowDiskWarning(juce::Graphics& g);
     double viewSeconds() const { return getWidth() / pixelsPerSecond; }
     bool userCanMoveTransport() const;
     void setVisibleRange(juce::Range<double> range);
@@ -85,6 +101,10 @@ private:
     juce::Range<double> visibleRange;
     bool isFollowingTransport = false;
     juce::DrawableRectangle currentPositionMarker;
+
+    // While recording, the take's folder is checked for free space about once a second.
+    int ticksToDiskCheck = 0;
+    bool lowDisk = false;
 
     AudioRecorder2 recorder{thumbnail};
     // Its device is open only while recording; after the recorder, so that it goes first.

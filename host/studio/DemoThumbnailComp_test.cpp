@@ -105,4 +105,38 @@ TEST_F(DemoThumbnailCompTest, WhileRecordingTheViewShowsTheLastWidthOfTheTake)
     EXPECT_TRUE(columnHasWaveform(paint(), 700));
 }
 
+TEST(DemoThumbnailCompDisk, UnderAMinuteOfTheTakeLeftIsLow)
+{
+    // A minute of 16-bit stereo at 44100 Hz: 60 * 44100 * 4 = 10 584 000 bytes.
+    EXPECT_TRUE(DemoThumbnailComp::isDiskLow(10583999, 44100.0));
+    EXPECT_FALSE(DemoThumbnailComp::isDiskLow(10584000, 44100.0));
+    EXPECT_TRUE(DemoThumbnailComp::isDiskLow(0, 48000.0));
+    EXPECT_FALSE(DemoThumbnailComp::isDiskLow(0, 0.0)); // no device: nothing recorded
+}
+
+TEST_F(DemoThumbnailCompTest, WhileATakeFillsTheDiskTheViewWarnsAndStopsWarningAfterIt)
+{
+    juce::int64 freeBytes = juce::int64(1) << 32;
+    juce::File asked;
+    view.freeBytesOn = [&](const juce::File& folderAsked) {
+        asked = folderAsked;
+        return freeBytes;
+    };
+    const auto top = [this] { return paint().getPixelAt(300, 12); };
+    record(1.0, false);
+    view.update();
+    EXPECT_EQ(asked, folder);
+    EXPECT_FALSE(view.isShowingLowDiskWarning());
+    const auto before = top();
+
+    freeBytes = 30 * 44100 * 4; // half a minute left
+    for (int i = 0; i < 10; ++i)
+        view.update(); // checked about once a second (every tenth tick)
+    EXPECT_TRUE(view.isShowingLowDiskWarning());
+    EXPECT_NE(top(), before);
+
+    view.stopRecording();
+    EXPECT_FALSE(view.isShowingLowDiskWarning());
+}
+
 } // namespace

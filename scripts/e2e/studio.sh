@@ -9,6 +9,10 @@
 #                     stereo FLAC of a 440 Hz tone and slots 1 and 3 keep their takes;
 #                     play it into the null sink and hear the tone on its monitor; save a
 #                     copy through the save dialog; a screenshot shows the waveform
+#   second-take       slot 1 records three times, a different tone each time, with the
+#                     take played back between the second and the third: the program
+#                     keeps running, wav/rec1.flac holds the latest tone each time and
+#                     no part file is left
 #   no-input          without a sound server record shows "打开录音设备失败!" and no
 #                     take is written
 #   device-lost       the sound server goes away while slot 1 records: the studio says
@@ -119,10 +123,42 @@ record_in_slot() { # slot, seconds
 # streams over, this one too.
 add_tone_microphone() {
     add_null_sink e2e_mic "Test microphone" >/dev/null || return 1
-    sox -n -r 48000 -c 2 -b 16 -t raw - synth 600 sine 440 gain -6 2>/dev/null |
-        pacat --latency-msec=20 -d e2e_mic --rate=48000 --channels=2 --format=s16le --raw &
-    pids+=($!)
+    sing_into_microphone 440
     pactl set-default-source e2e_mic.monitor
+}
+
+# The microphone's tone becomes $1 Hz: the player of the previous tone goes.
+tone_pid=""
+sing_into_microphone() {
+    [ -n "$tone_pid" ] && { kill "$tone_pid" 2>/dev/null || true; wait "$tone_pid" 2>/dev/null || true; }
+    sox -n -r 48000 -c 2 -b 16 -t raw - synth 600 sine "$1" gain -6 2>/dev/null |
+        pacat --latency-msec=20 -d e2e_mic --rate=48000 --channels=2 --format=s16le --raw &
+    tone_pid=$!
+    pids+=("$tone_pid")
+}
+
+# Records a take of about $2 s in slot $1 and waits until it has replaced the slot's
+# take (its part file gone, the take changed); fails when the program ended.
+record_take() { # slot, seconds
+    local take="$takes/rec$1.flac" before=""
+    [ -e "$take" ] && before="$(md5sum <"$take")"
+    record_in_slot "$1" "$2"
+    for _ in $(seq 100); do
+        [ ! -e "$take.new" ] && [ -s "$take" ] && [ "$(md5sum <"$take")" != "$before" ] && break
+        sleep 0.1
+    done
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended after a take in slot $1"
+    [ ! -e "$take.new" ] || fail "the part file rec$1.flac.new is left after the take"
+    [ "$(md5sum <"$take")" != "$before" ] || fail "the take in slot $1 was not replaced"
+}
+
+# Fails unless file $1 peaks within 3 % of $2 Hz.
+expect_tone() {
+    local f
+    f="$(peak_frequency "$1")"
+    echo "$(basename "$1"): peak at $f Hz (wanted $2)"
+    awk -v f="$f" -v w="$2" 'BEGIN { exit !(f > w * 0.97 && f < w * 1.03) }' ||
+        fail "$(basename "$1") peaks at $f Hz, wanted $2"
 }
 
 case "$scenario" in
@@ -201,6 +237,36 @@ record-play-save)
     cmp -s "$target" "$takes/rec2.flac" || fail "the saved copy differs from rec2.flac"
     echo "saved: $target"
     press_return_in "$box"
+    quit_program
+    ;;
+second-take)
+    start_pulse || fail "the private PulseAudio did not start"
+    add_null_sink e2e_out "Test headphones" >/dev/null || fail "no null sink"
+    pactl set-default-sink e2e_out
+    add_tone_microphone || fail "no microphone"
+    start_program
+
+    record_take 1 1.5
+    expect_tone "$takes/rec1.flac" 440
+
+    # Again at once, the first take still loaded in the transport.
+    sing_into_microphone 880
+    sleep 0.5
+    record_take 1 1.5
+    expect_tone "$takes/rec1.flac" 880
+
+    # Played to its end (the output closes by itself), then recorded over.
+    read -r x y < <(button_in_slot 1 1)
+    click "$x" "$y"
+    sleep 4
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended while playing the take"
+    sing_into_microphone 660
+    sleep 0.5
+    record_take 1 1.5
+    expect_tone "$takes/rec1.flac" 660
+
+    [ -z "$(ls "$takes" | grep -v '^rec1\.flac$' || true)" ] ||
+        fail "more files in wav/: $(ls "$takes")"
     quit_program
     ;;
 no-input)

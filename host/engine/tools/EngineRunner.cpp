@@ -5,10 +5,12 @@
 // "SAO" through the driver "DOZERU" beside it, and runs the mixer with the link to
 // the virtual sound card's service (snvad_srv) as the program does. The effect
 // stage is an effect file through the rack's processor player, or a gain of one
-// half without one.
+// half without one. An effect that cannot be read, or whose plug-ins cannot all be
+// loaded, ends the runner with exit code 3 and a message naming them; --load-only 1
+// ends it (0) once the effect is loaded, without opening a device.
 //
 //   sonaro_engine_run --source NAME --sink NAME [--seconds S] [--preset 1..4]
-//                     [--rate 48000|96000] [--effect FILE.efx] [--report 0|1]
+//                     [--rate 48000|96000] [--effect FILE.efx] [--load-only 0|1] [--report 0|1]
 //                     [--monitor 0|1] [--stereo-mix 0|1] [--vocal-cut 0|1] [--dodge 0|1]
 //                     [--music V] [--mic V] [--not-mix V] [--monitor-volume V] [--record V]
 
@@ -18,6 +20,7 @@
 #include "platform/Registry.h"
 #include "platform/SoundCardFilters.h"
 #include "rack/EffectRack.h"
+#include "rack/PluginPath.h"
 
 #include <juce_events/juce_events.h>
 
@@ -60,6 +63,37 @@ int main(int argc, char** argv)
     const auto number = [&](const char* key) { return std::atoi(options[key].c_str()); };
     const juce::ScopedJuceInitialiser_GUI juce;
 
+    // The effect first: one that cannot run ends the runner before any device or
+    // configuration is touched. Its plug-ins are those of its program folder's "vst",
+    // whatever category folder of the effect library it lies in.
+    std::unique_ptr<sonaro::EffectRack> rack;
+    if (!options["--effect"].empty())
+    {
+        const juce::File effect(juce::File::getCurrentWorkingDirectory().getChildFile(options["--effect"]));
+        auto pluginFolder = sonaro::PluginPath::forEffectFile(effect);
+        if (pluginFolder == juce::File())
+            pluginFolder = juce::File(juce::String::fromUTF8(sonaro::ProgramFolder::path().c_str())).getChildFile("vst");
+        rack = std::make_unique<sonaro::EffectRack>(pluginFolder);
+        if (!rack->loadEffect(effect))
+        {
+            std::fprintf(stderr, "sonaro_engine_run: the effect %s cannot be read\n", effect.getFullPathName().toRawUTF8());
+            return 3;
+        }
+        const auto& missing = rack->graph().getUnavailablePlugins();
+        if (!missing.isEmpty())
+        {
+            std::fprintf(stderr, "sonaro_engine_run: the effect %s needs plug-ins that cannot be loaded from %s: %s\n",
+                         effect.getFullPathName().toRawUTF8(), pluginFolder.getFullPathName().toRawUTF8(),
+                         missing.joinIntoString(", ").toRawUTF8());
+            return 3;
+        }
+        std::printf("sonaro_engine_run: effect %s ready, plug-ins from %s\n", effect.getFullPathName().toRawUTF8(),
+                    pluginFolder.getFullPathName().toRawUTF8());
+        std::fflush(stdout);
+        if (number("--load-only") != 0)
+            return 0;
+    }
+
     // The driver's configuration, as the engine's start writes it.
     const std::string program = juce::File("/proc/self/exe").getLinkedTarget().getFullPathName().toStdString();
     const auto cards = sonaro::SoundCardFilters::list();
@@ -82,22 +116,10 @@ int main(int argc, char** argv)
     manager.setSampleRate(number("--rate") == 96000 ? 96000 : 48000);
 
     HalfGain halfGain;
-    std::unique_ptr<sonaro::EffectRack> rack;
-    if (!options["--effect"].empty())
-    {
-        const juce::File effect(juce::File::getCurrentWorkingDirectory().getChildFile(options["--effect"]));
-        rack = std::make_unique<sonaro::EffectRack>(effect.getParentDirectory().getParentDirectory().getChildFile("vst"));
-        if (!rack->loadEffect(effect))
-        {
-            std::fprintf(stderr, "sonaro_engine_run: the effect %s does not load\n", effect.getFullPathName().toRawUTF8());
-            return 1;
-        }
+    if (rack != nullptr)
         manager.addEngineCallback(&rack->processorPlayer());
-    }
     else
-    {
         manager.addEngineCallback(&halfGain);
-    }
 
     const juce::String error = manager.openEngineDevice(2, 2);
     std::printf("sonaro_engine_run: link %s\n",
