@@ -1,6 +1,8 @@
 #include "cloud/CredentialCache.h"
 
 #include "cloud/ServiceConfigCipher.h"
+#include "settings/DamagedFile.h"
+#include "settings/WholeTextFile.h"
 #include "settings/XmlText.h"
 
 #include <memory>
@@ -91,6 +93,9 @@ bool CredentialCache::write(const juce::File& file, const juce::String& userName
     const auto sealed = seal(document(userName, password, autoLogin));
     if (!sealed)
         return false;
-    file.deleteFile();
-    return file.replaceWithData(sealed->getData(), sealed->getSize());
+    // A cache this user cannot read (damaged, or sealed with a key that is gone) keeps
+    // its bytes beside it rather than being written over.
+    if (file.existsAsFile() && file.getSize() > 0 && !read(file))
+        sonaro::keepDamagedFile(file);
+    return sonaro::replaceFileBytes(file, sealed->getData(), sealed->getSize());
 }

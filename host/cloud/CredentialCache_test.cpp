@@ -102,3 +102,26 @@ TEST(CredentialCache, ReadsTheLegacyBlowfishFormWithTheBuildKey)
     }
     EXPECT_FALSE(f.cache().read(f.folder.getChildFile("missing")).has_value());
 }
+
+TEST(CredentialCache, AnUnreadableCacheKeepsItsBytesBesideTheNewOne)
+{
+    const Folder f;
+    const juce::File file = f.folder.getChildFile("sound_cache.data");
+    const juce::MemoryBlock damaged = bytesOf("not a cache of ours", false);
+    ASSERT_TRUE(file.replaceWithData(damaged.getData(), damaged.getSize()));
+
+    ASSERT_TRUE(f.cache().write(file, "a@b.c", "pw", true));
+
+    const auto again = f.cache().read(file);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->userName, "a@b.c");
+    const auto copies = f.folder.findChildFiles(juce::File::findFiles, false, "sound_cache.data.damaged-*");
+    ASSERT_EQ(copies.size(), 1);
+    juce::MemoryBlock kept;
+    ASSERT_TRUE(copies[0].loadFileAsData(kept));
+    EXPECT_EQ(kept, damaged);
+
+    // A cache that reads is simply replaced.
+    ASSERT_TRUE(f.cache().write(file, "x@y.z", "pw2", false));
+    EXPECT_EQ(f.folder.findChildFiles(juce::File::findFiles, false, "sound_cache.data.damaged-*").size(), 1);
+}
