@@ -31,6 +31,13 @@ endif()
 
 set(SONARO_WARNINGS -Wall -Wextra)
 
+# The suffix of the platform backends a build compiles (Foo_linux.cpp, Foo_windows.cpp).
+if(WIN32)
+    set(SONARO_OS windows)
+else()
+    set(SONARO_OS linux)
+endif()
+
 # sonaro_library(<name> SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
 # A static library whose headers are included as "<folder>/<Header>.h" from
 # the deliverable's root (plugin/ or host/).
@@ -70,6 +77,13 @@ function(sonaro_tests name)
     if(SONARO_TSAN)
         set(label tsan)
         add_dependencies(sonaro_tsan ${name})
+    endif()
+    # Under an emulator (Windows programs under Wine) each start costs a good part of a
+    # second: the program is one CTest test, which runs all of its tests in one start.
+    if(CMAKE_CROSSCOMPILING)
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 600)
+        return()
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                          PROPERTIES LABELS ${label} TIMEOUT 300)

@@ -92,6 +92,7 @@ TEST_F(RegistryStoreTest, NoTemporaryFileIsLeftBehind)
     EXPECT_EQ(files, 0);
 }
 
+#if !defined(_WIN32) // on Windows the user's store is the system registry (its own tests)
 TEST(RegistryStore, CurrentUserStoreLivesInTheConfigFolder)
 {
     const char* saved = std::getenv("XDG_CONFIG_HOME");
@@ -103,3 +104,4 @@ TEST(RegistryStore, CurrentUserStoreLivesInTheConfigFolder)
     else
         unsetenv("XDG_CONFIG_HOME");
 }
+#endif

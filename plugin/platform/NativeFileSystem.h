@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace Tessera::Platform
 {
@@ -77,6 +78,10 @@ public:
     /** Space on the file system holding path, capped at 2^63 - 1. */
     static FreeSpace freeSpace(const char* path);
     static DateResult modificationTime(const char* path, DateTime* date);
+
+    /** The folder where the user's data of programs lives, without a trailing separator:
+        $XDG_DATA_HOME, else ~/.local/share (Linux); %APPDATA% (Windows). */
+    static std::string userDataFolder();
 };
 
 } // namespace Tessera::Platform
