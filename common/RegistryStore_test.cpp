@@ -41,7 +41,9 @@ TEST_F(RegistryStoreTest, FirstReadFindsNothingAndAnUpdateCreatesTheFolders)
               RegistryStore::Status::ok);
     ASSERT_EQ(store.read(hive), RegistryStore::Status::ok);
     EXPECT_EQ(hive.find("Software\\Quillon")->value("n")->asDword(), 5u);
+#if !defined(_WIN32) // Windows folders carry no permission bits
     EXPECT_EQ(fs::status(folder / "a").permissions() & fs::perms::all, fs::perms::owner_all);
+#endif
 }
 
 TEST_F(RegistryStoreTest, UpdatesKeepWhatOthersWrote)

@@ -82,6 +82,9 @@ public:
     /** The folder where the user's data of programs lives, without a trailing separator:
         $XDG_DATA_HOME, else ~/.local/share (Linux); %APPDATA% (Windows). */
     static std::string userDataFolder();
+    /** A path that names its place without the current folder: "/..." (Linux); a drive
+        and a separator ("C:\\", "C:/") or a network path ("\\\\server") (Windows). */
+    static bool isAbsolutePath(const char* path);
 };
 
 } // namespace Tessera::Platform

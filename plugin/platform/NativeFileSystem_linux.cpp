@@ -150,4 +150,9 @@ std::string NativeFileSystem::userDataFolder()
     return "/tmp";
 }
 
+bool NativeFileSystem::isAbsolutePath(const char* path)
+{
+    return path && *path == '/';
+}
+
 } // namespace Tessera::Platform

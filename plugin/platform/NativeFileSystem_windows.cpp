@@ -111,8 +111,25 @@ NativeFileSystem::Error NativeFileSystem::makeFolder(const char* path)
 {
     if (!path)
         return Error::other;
-    return ::CreateDirectoryW(toWide(path).c_str(), nullptr) ? Error::none
-                                                              : errorOf(::GetLastError());
+    if (::CreateDirectoryW(toWide(path).c_str(), nullptr))
+        return Error::none;
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_PATH_NOT_FOUND)
+        return errorOf(error);
+    // Windows says "path not found" both for a missing folder on the way and for a file
+    // there: the nearest existing part tells them apart.
+    std::string above(path);
+    for (auto cut = above.find_last_of("\\/"); cut != std::string::npos && cut > 0;
+         cut = above.find_last_of("\\/"))
+    {
+        above.resize(cut);
+        const Kind kind = kindOf(above.c_str());
+        if (kind == Kind::file)
+            return Error::notFolder;
+        if (kind == Kind::folder)
+            break;
+    }
+    return Error::notFound;
 }
 
 NativeFileSystem::Error NativeFileSystem::remove(const char* path)
@@ -186,6 +203,16 @@ std::string NativeFileSystem::userDataFolder()
     wchar_t temp[MAX_PATH + 1];
     const DWORD length = ::GetTempPathW(MAX_PATH + 1, temp);
     return length > 1 ? toUtf8(std::wstring_view(temp, length - 1)) : std::string(".");
+}
+
+bool NativeFileSystem::isAbsolutePath(const char* path)
+{
+    if (!path)
+        return false;
+    const auto separator = [](char c) { return c == '\\' || c == '/'; };
+    const bool drive = ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') && path[1] == ':' &&
+                       separator(path[2]);
+    return drive || (separator(path[0]) && separator(path[1]));
 }
 
 } // namespace Tessera::Platform

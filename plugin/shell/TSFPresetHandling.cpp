@@ -76,7 +76,7 @@ std::string TSFPresetHandling::presetFolder()
         else if (opened != Result::keyNotFound && failed(opened))
             dialogs.messageBox(registryErrorText, ITSFFileDialogs::error);
     }
-    if (folder.front() != '/')
+    if (!Platform::NativeFileSystem::isAbsolutePath(folder.c_str()))
         folder = baseFolder + "/" + folder;
     CommonFileSpec(folder).createFolder(true);
     return folder;

@@ -164,9 +164,7 @@ public:
         const std::wstring wide = toWide(utf8);
         if (wide.empty())
             return;
-        G::FontFamily family(L"Arial");
-        const G::FontFamily* face = family.IsAvailable() ? &family : G::FontFamily::GenericSansSerif();
-        G::Font font(face, G::REAL(size), bold ? G::FontStyleBold : G::FontStyleRegular,
+        G::Font font(&sansSerif(), G::REAL(size), bold ? G::FontStyleBold : G::FontStyleRegular,
                      G::UnitPixel);
         G::StringFormat format;
         format.SetAlignment(align == Align::left     ? G::StringAlignmentNear
@@ -237,6 +235,23 @@ private:
             result |= std::min<std::uint32_t>(c, 255) << shift;
         }
         return result;
+    }
+
+    /** Arial where it is installed (Windows), else Tahoma (Wine's own fonts), else what
+        GDI+ calls its sans-serif face. */
+    static const G::FontFamily& sansSerif()
+    {
+        static const G::FontFamily* family = [] {
+            for (const wchar_t* name : {L"Arial", L"Tahoma", L"DejaVu Sans", L"Liberation Sans"})
+            {
+                auto* candidate = new G::FontFamily(name);
+                if (candidate->IsAvailable())
+                    return static_cast<const G::FontFamily*>(candidate);
+                delete candidate;
+            }
+            return G::FontFamily::GenericSansSerif();
+        }();
+        return *family;
     }
 
     static std::vector<G::PointF> pointsOf(const std::vector<float>& xy)

@@ -95,7 +95,12 @@ private:
         const BOOL chosen = save ? ::GetSaveFileNameW(&dialog) : ::GetOpenFileNameW(&dialog);
         if (!chosen)
             return {};
-        return toUtf8(path.c_str());
+        // The plug-in's paths use one separator, "/", which Windows accepts too.
+        std::string chosenPath = toUtf8(path.c_str());
+        for (auto& c : chosenPath)
+            if (c == '\\')
+                c = '/';
+        return chosenPath;
     }
 };
 } // namespace

@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# The Windows test phase: builds Resonaut for Windows (64-bit into build/windows-x64, 32-bit
+# into build/windows-x86), then, under Wine in a private prefix, runs the plug-in's unit
+# tests, asks our command-line host resonaut-host.exe what the DLL reports and compares that
+# with the Linux host's answers on Resonaut.so, renders all factory programs and compares
+# them sample by sample with the Linux renders, and checks what the users' DLLs export and
+# import. Every test program's output is read: a 32-bit program that cannot start under
+# Wine prints nothing and still exits 0.
+#   scripts/test_windows.sh [LINUX_BUILD_FOLDER]     (default build/)
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+linux=$(cd "${1:-build}" && pwd) || { echo "no Linux build folder ${1:-build}" >&2; exit 2; }
+linux_host=$linux/plugin/tools/vsthost/resonaut-host
+linux_plugin=$linux/plugin/resonaut/Resonaut.so
+for f in "$linux_host" "$linux_plugin"; do
+    [ -x "$f" ] || [ -f "$f" ] || { echo "missing $f (build the Linux tree first)" >&2; exit 2; }
+done
+
+failures=0
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+phase_start=$SECONDS
+phase() { # phase NAME: prints the time of the phase that ends
+    echo "== $1 ($((SECONDS - phase_start)) s)"
+    phase_start=$SECONDS
+}
+
+# --- Build ---------------------------------------------------------------------------
+if ! bash scripts/build_windows.sh x64 x86 >build/windows-build.log 2>&1; then
+    tail -30 build/windows-build.log
+    echo "FAIL the Windows build (build/windows-build.log)"
+    exit 1
+fi
+phase "build: both widths"
+
+# --- A private Wine prefix -----------------------------------------------------------
+export WINEDEBUG=-all WINEPREFIX=$root/build/windows-wine
+export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installer prompts
+wine64=/usr/lib/wine/wine64 wine32=/usr/lib/wine/wine
+[ -x "$wine64" ] && [ -x "$wine32" ] || { echo "FAIL Wine (wine64 and wine32) is not installed: scripts/deps.sh windows"; exit 1; }
+trap '[ -d "$WINEPREFIX" ] && WINEPREFIX=$WINEPREFIX /usr/lib/wine/wineserver -k 2>/dev/null' EXIT
+# A prefix made before wine32 was there cannot run 32-bit programs: it is made again.
+if [ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; then
+    rm -rf "$WINEPREFIX"
+    "$wine64" wineboot -i >/dev/null 2>&1
+fi
+"$wine64" cmd /c exit >/dev/null 2>&1 # starts the prefix's server once for all that follows
+phase "wine prefix"
+
+# --- Unit tests, through CTest under Wine ----------------------------------------------
+# Every test program must say it passed all its tests; its exit code alone proves nothing.
+for width in x64 x86; do
+    dir=build/windows-$width
+    log=$dir/unit-tests.log
+    ctest --test-dir "$dir" -R '_tests$' -j2 --timeout 600 --output-log "$log" >/dev/null 2>&1
+    programs=$(ctest --test-dir "$dir" -R '_tests$' -N | sed -n 's/^ *Test *#[0-9]*: //p')
+    [ -n "$programs" ] || fail "$width: no unit test programs registered"
+    for program in $programs; do
+        # The program's output in the log follows its command line; it ends with its summary.
+        summary=$(awk -v p="$program" '
+            /^[0-9]+\/[0-9]+ Test: / { inside = ($3 == p) }
+            inside && /\[  (PASSED|FAILED)  \] [0-9]+ test/ { print }' "$log" | tr -d '\r')
+        if grep -q "FAILED" <<<"$summary" || ! grep -qE "\[  PASSED  \] [1-9][0-9]* test" <<<"$summary"; then
+            fail "$width $program: $(tr '\n' ' ' <<<"${summary:-no test output}")"
+        fi
+    done
+    passed=$(grep -hoE "\[  PASSED  \] [0-9]+" "$log" | awk '{ n += $4 } END { print n + 0 }')
+    echo "$width: $(wc -w <<<"$programs") unit test programs, $passed tests passed"
+done
+phase "unit tests under Wine"
+
+# --- The DLL in our command-line host, against the Linux plug-in ------------------------
+work=build/windows-compare
+rm -rf "$work" && mkdir -p "$work/linux"
+export HOME_SAVED=$HOME
+# The Linux host gets a private config folder (the plug-in's preference store).
+linux_run() { HOME=$root/$work/linux XDG_CONFIG_HOME=$root/$work/linux/.config "$linux_host" "$@"; }
+for command in info params programs chunk-roundtrip; do
+    linux_run "$command" "$linux_plugin" >"$work/linux/$command.txt" 2>&1 ||
+        fail "linux $command: exit $?"
+done
+programs=$(grep -c "^program [0-9]*:" "$work/linux/programs.txt")
+[ "$programs" -eq 19 ] || fail "the Linux plug-in lists $programs programs, not 19"
+for ((p = 0; p < programs; p++)); do
+    linux_run render "$linux_plugin" --program "$p" --noise 1 --out "$work/linux/program$p.wav" \
+        >/dev/null 2>&1 || fail "linux render $p"
+done
+
+for width in x64 x86; do
+    wine=$wine64
+    [ "$width" = x86 ] && wine=$wine32
+    dir=build/windows-$width
+    host=$dir/plugin/tools/vsthost/resonaut-host.exe
+    dll=$dir/plugin/resonaut/release/Resonaut.dll
+    out=$work/$width
+    mkdir -p "$out"
+    for command in info params programs chunk-roundtrip; do
+        "$wine" "$host" "$command" "$dll" 2>&1 | tr -d '\r' >"$out/$command.txt"
+        if ! diff -q "$work/linux/$command.txt" "$out/$command.txt" >/dev/null; then
+            fail "$width $command differs from Linux:"
+            diff "$work/linux/$command.txt" "$out/$command.txt" | head -10
+        fi
+    done
+    [ -s "$out/info.txt" ] || fail "$width: resonaut-host.exe printed nothing"
+    for ((p = 0; p < programs; p++)); do
+        echo "$p"
+    done | xargs -P 2 -I{} "$wine" "$host" render "$dll" --program {} --noise 1 \
+        --out "$out/program{}.wav" >/dev/null 2>&1
+    python3 - "$work/linux" "$out" "$programs" "$width" <<'PY' || failures=$((failures + 1))
+import struct, sys, math
+linux, windows, count, width = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+
+def samples(path):
+    data = open(path, "rb").read()
+    at, found = 12, None
+    while at + 8 <= len(data):
+        tag, size = data[at:at + 4], struct.unpack("<I", data[at + 4:at + 8])[0]
+        if tag == b"data":
+            found = data[at + 8:at + 8 + size]
+            break
+        at += 8 + size + (size & 1)
+    return struct.unpack("<%df" % (len(found) // 4), found)
+
+bad, worst, identical = 0, 0.0, 0
+for p in range(count):
+    try:
+        a, b = samples(f"{linux}/program{p}.wav"), samples(f"{windows}/program{p}.wav")
+    except Exception as error:
+        print(f"FAIL {width} program {p}: no render ({error})")
+        bad += 1
+        continue
+    if len(a) != len(b) or not a:
+        print(f"FAIL {width} program {p}: {len(b)} samples, Linux {len(a)}")
+        bad += 1
+        continue
+    diff = max(abs(x - y) for x, y in zip(a, b))
+    identical += diff == 0
+    worst = max(worst, diff)
+    if not diff <= 1e-6:  # -120 dBFS
+        print(f"FAIL {width} program {p}: differs by {diff:g} ({20 * math.log10(diff):.1f} dBFS)")
+        bad += 1
+level = "identical" if worst == 0 else f"within {20 * math.log10(worst):.1f} dBFS"
+print(f"{width}: {count - bad} of {count} renders match Linux ({identical} bit-identical, worst {level})")
+sys.exit(1 if bad else 0)
+PY
+done
+phase "resonaut-host.exe against Linux"
+
+# --- What the users' DLLs export and import ----------------------------------------------
+system_dlls="ADVAPI32.dll COMDLG32.dll GDI32.dll GDIPLUS.dll KERNEL32.dll MSVCRT.dll SHELL32.dll USER32.dll"
+for width in x64 x86; do
+    objdump=x86_64-w64-mingw32-objdump
+    [ "$width" = x86 ] && objdump=i686-w64-mingw32-objdump
+    dll=build/windows-$width/plugin/resonaut/release/Resonaut.dll
+    dump=$("$objdump" -p "$dll")
+    exports=$(awk '/\[Ordinal\/Name Pointer\] Table/ { on = 1; next } on && /^\t\[/ { print $NF; next } on { exit }' <<<"$dump" | sort | tr '\n' ' ')
+    [ "$exports" = "VSTPluginMain main " ] || fail "$width exports: $exports"
+    for name in $(sed -n 's/^\tDLL Name: //p' <<<"$dump"); do
+        grep -qiw -- "$name" <<<"$system_dlls" || fail "$width imports $name, not a system DLL"
+    done
+    if "$objdump" -h "$dll" | grep -qE "\.debug_"; then fail "$width Resonaut.dll is not stripped"; fi
+    echo "$width: Resonaut.dll exports $exports; imports $(sed -n 's/^\tDLL Name: //p' <<<"$dump" | tr '\n' ' ')"
+done
+phase "exports and imports"
+
+if [ "$failures" -ne 0 ]; then
+    echo "Windows tests: $failures failure(s)"
+    exit 1
+fi
+echo "Windows tests: all passed"
