@@ -83,7 +83,8 @@ public:
         $XDG_DATA_HOME, else ~/.local/share (Linux); %APPDATA% (Windows). */
     static std::string userDataFolder();
     /** A path that names its place without the current folder: "/..." (Linux); a drive
-        and a separator ("C:\\", "C:/") or a network path ("\\\\server") (Windows). */
+        and a separator ("C:\\", "C:/") or a leading separator (the drive's root, or a
+        network path "\\\\server") (Windows). */
     static bool isAbsolutePath(const char* path);
 };
 

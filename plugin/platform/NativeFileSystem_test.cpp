@@ -174,5 +174,26 @@ TEST(NativeFileSystem, ModificationTimeIsTheLocalCalendarTimeWithMilliseconds)
     EXPECT_EQ(FS::modificationTime((temp / "none").c_str(), &date), FS::DateResult::notFound);
 }
 
+TEST(NativeFileSystem, AbsolutePathsAreThoseOfThePlatform)
+{
+    struct Case
+    {
+        const char* path;
+        bool absolute;
+    };
+    const Case cases[] = {
+        {"/usr/share", true},   {"relative/folder", false}, {"Presets", false}, {"", false},
+#if defined(_WIN32)
+        {"C:\\Users\\x", true}, {"c:/Users/x", true},     {"\\\\server\\share", true},
+        {"//server/share", true}, {"C:relative", false},      {"1:/x", false},
+#else
+        {"C:\\Users\\x", false}, {"c:/Users/x", false},    {"\\\\server\\share", false},
+#endif
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FS::isAbsolutePath(c.path), c.absolute) << c.path;
+    EXPECT_FALSE(FS::isAbsolutePath(nullptr));
+}
+
 } // namespace
 } // namespace Tessera::Platform

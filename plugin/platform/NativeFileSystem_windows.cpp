@@ -212,7 +212,9 @@ bool NativeFileSystem::isAbsolutePath(const char* path)
     const auto separator = [](char c) { return c == '\\' || c == '/'; };
     const bool drive = ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') && path[1] == ':' &&
                        separator(path[2]);
-    return drive || (separator(path[0]) && separator(path[1]));
+    // A leading separator names the root of the current drive (or, doubled, a network
+    // share): not a place below the current folder either.
+    return drive || separator(path[0]);
 }
 
 } // namespace Tessera::Platform
