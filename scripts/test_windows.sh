@@ -39,8 +39,18 @@ export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installer prompts
 wine64=/usr/lib/wine/wine64 wine32=/usr/lib/wine/wine
 [ -x "$wine64" ] && [ -x "$wine32" ] || { echo "FAIL Wine (wine64 and wine32) is not installed: scripts/deps.sh windows"; exit 1; }
 trap '[ -d "$WINEPREFIX" ] && WINEPREFIX=$WINEPREFIX /usr/lib/wine/wineserver -k 2>/dev/null' EXIT
+# Wine's 32-bit loader is a 32-bit Linux program: a kernel without 32-bit support (some
+# virtual machines) cannot start it, and no 32-bit Windows program runs there. The 32-bit
+# DLL is then built and checked, but not run; the output says so.
+widths_run=(x64 x86)
+if ! "$wine32" --version >/dev/null 2>&1; then
+    widths_run=(x64)
+    echo "SKIP x86 under Wine: this kernel does not run 32-bit programs (Wine's 32-bit loader cannot start)"
+fi
 # A prefix made before wine32 was there cannot run 32-bit programs: it is made again.
-if [ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; then
+prefix_ready=$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll
+[ ${#widths_run[@]} -eq 2 ] || prefix_ready=$WINEPREFIX/drive_c/windows/system32/kernel32.dll
+if [ ! -f "$prefix_ready" ]; then
     rm -rf "$WINEPREFIX"
     "$wine64" wineboot -i >/dev/null 2>&1
 fi
@@ -49,7 +59,7 @@ phase "wine prefix"
 
 # --- Unit tests, through CTest under Wine ----------------------------------------------
 # Every test program must say it passed all its tests; its exit code alone proves nothing.
-for width in x64 x86; do
+for width in "${widths_run[@]}"; do
     dir=build/windows-$width
     log=$dir/unit-tests.log
     ctest --test-dir "$dir" -R '_tests$' -j2 --timeout 600 --output-log "$log" >/dev/null 2>&1
@@ -72,7 +82,6 @@ phase "unit tests under Wine"
 # --- The DLL in our command-line host, against the Linux plug-in ------------------------
 work=build/windows-compare
 rm -rf "$work" && mkdir -p "$work/linux"
-export HOME_SAVED=$HOME
 # The Linux host gets a private config folder (the plug-in's preference store).
 linux_run() { HOME=$root/$work/linux XDG_CONFIG_HOME=$root/$work/linux/.config "$linux_host" "$@"; }
 for command in info params programs chunk-roundtrip; do
@@ -86,7 +95,7 @@ for ((p = 0; p < programs; p++)); do
         >/dev/null 2>&1 || fail "linux render $p"
 done
 
-for width in x64 x86; do
+for width in "${widths_run[@]}"; do
     wine=$wine64
     [ "$width" = x86 ] && wine=$wine32
     dir=build/windows-$width
@@ -96,7 +105,9 @@ for width in x64 x86; do
     mkdir -p "$out"
     for command in info params programs chunk-roundtrip; do
         "$wine" "$host" "$command" "$dll" 2>&1 | tr -d '\r' >"$out/$command.txt"
-        if ! diff -q "$work/linux/$command.txt" "$out/$command.txt" >/dev/null; then
+        # Everything but the line naming the file (Resonaut.so there, Resonaut.dll here).
+        if ! diff -q <(grep -v '^file: ' "$work/linux/$command.txt") \
+                     <(grep -v '^file: ' "$out/$command.txt") >/dev/null; then
             fail "$width $command differs from Linux:"
             diff "$work/linux/$command.txt" "$out/$command.txt" | head -10
         fi
