@@ -3,7 +3,8 @@
 # 32-bit into build/windows-x86: Resonaut.dll (the file users install is
 # plugin/resonaut/release/Resonaut.dll), our command-line host resonaut-host.exe and the
 # plug-in's unit test programs. Neither the host program nor the benchmarks are built.
-#   scripts/build_windows.sh [x64|x86]...     (both when none is named)
+#   scripts/build_windows.sh [x64|x86|x64:dll|x86:dll]...     (both when none is named)
+# A width with ":dll" builds only the plug-in (for a machine that cannot run its tests).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -25,7 +26,10 @@ targets=(Resonaut resonaut-host sonaro_common_tests resonaut_platform_tests
          resonaut_registry_tests resonaut_params_tests resonaut_synth_tests
          resonaut_shell_tests resonaut_gui_tests resonaut_effect_tests resonaut_vsthost_tests)
 
-for width in "${widths[@]}"; do
+for request in "${widths[@]}"; do
+    width=${request%:dll}
+    wanted=("${targets[@]}")
+    [ "$request" = "$width" ] || wanted=(Resonaut)
     case "$width" in
         x64) toolchain=cmake/toolchain-mingw-x86-64.cmake ;;
         x86) toolchain=cmake/toolchain-mingw-i686.cmake ;;
@@ -48,6 +52,6 @@ for width in "${widths[@]}"; do
             -DSONARO_BUILD_HOST=OFF -DSONARO_BUILD_BENCH=OFF \
             -DGTest_DIR="$gtest/lib/cmake/GTest" >/dev/null
     fi
-    nice -n 10 cmake --build "$out" --parallel "$jobs" --target "${targets[@]}" resonaut_release
+    nice -n 10 cmake --build "$out" --parallel "$jobs" --target "${wanted[@]}" resonaut_release
     echo "built $out/plugin/resonaut/release/Resonaut.dll"
 done

@@ -25,8 +25,22 @@ phase() { # phase NAME: prints the time of the phase that ends
     phase_start=$SECONDS
 }
 
+# Wine's 32-bit loader is a 32-bit Linux program: a kernel without 32-bit support (some
+# virtual machines) cannot start it, and no 32-bit Windows program runs there. The 32-bit
+# DLL is then built and checked, but neither it nor the 32-bit tests are run; the output
+# says so.
+wine64=/usr/lib/wine/wine64 wine32=/usr/lib/wine/wine
+[ -x "$wine64" ] && [ -x "$wine32" ] || { echo "FAIL Wine (wine64 and wine32) is not installed: scripts/deps.sh windows"; exit 1; }
+widths_run=(x64 x86)
+builds=(x64 x86)
+if ! "$wine32" --version >/dev/null 2>&1; then
+    widths_run=(x64)
+    builds=(x64 x86:dll)
+    echo "SKIP x86 under Wine: this kernel does not run 32-bit programs (Wine's 32-bit loader cannot start)"
+fi
+
 # --- Build ---------------------------------------------------------------------------
-if ! bash scripts/build_windows.sh x64 x86 >build/windows-build.log 2>&1; then
+if ! bash scripts/build_windows.sh "${builds[@]}" >build/windows-build.log 2>&1; then
     tail -30 build/windows-build.log
     echo "FAIL the Windows build (build/windows-build.log)"
     exit 1
@@ -36,17 +50,7 @@ phase "build: both widths"
 # --- A private Wine prefix -----------------------------------------------------------
 export WINEDEBUG=-all WINEPREFIX=$root/build/windows-wine
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installer prompts
-wine64=/usr/lib/wine/wine64 wine32=/usr/lib/wine/wine
-[ -x "$wine64" ] && [ -x "$wine32" ] || { echo "FAIL Wine (wine64 and wine32) is not installed: scripts/deps.sh windows"; exit 1; }
 trap '[ -d "$WINEPREFIX" ] && WINEPREFIX=$WINEPREFIX /usr/lib/wine/wineserver -k 2>/dev/null' EXIT
-# Wine's 32-bit loader is a 32-bit Linux program: a kernel without 32-bit support (some
-# virtual machines) cannot start it, and no 32-bit Windows program runs there. The 32-bit
-# DLL is then built and checked, but not run; the output says so.
-widths_run=(x64 x86)
-if ! "$wine32" --version >/dev/null 2>&1; then
-    widths_run=(x64)
-    echo "SKIP x86 under Wine: this kernel does not run 32-bit programs (Wine's 32-bit loader cannot start)"
-fi
 # A prefix made before wine32 was there cannot run 32-bit programs: it is made again.
 prefix_ready=$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll
 [ ${#widths_run[@]} -eq 2 ] || prefix_ready=$WINEPREFIX/drive_c/windows/system32/kernel32.dll
