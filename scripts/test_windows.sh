@@ -62,24 +62,27 @@ fi
 phase "wine prefix"
 
 # --- Unit tests, through CTest under Wine ----------------------------------------------
-# Every test program must say it passed all its tests; its exit code alone proves nothing.
+# The test programs scripts/build_windows.sh builds, each one CTest test under Wine. Every
+# program must say that it passed its tests; its exit code alone proves nothing.
+unit='^(sonaro_common_tests|resonaut_platform_tests|resonaut_platform_gui_tests|resonaut_vst2_tests|resonaut_runtime_tests|resonaut_registry_tests|resonaut_params_tests|resonaut_synth_tests|resonaut_shell_tests|resonaut_gui_tests|resonaut_effect_tests|resonaut_vsthost_tests)$'
 for width in "${widths_run[@]}"; do
     dir=build/windows-$width
     log=$dir/unit-tests.log
-    ctest --test-dir "$dir" -R '_tests$' -j2 --timeout 600 --output-log "$log" >/dev/null 2>&1
-    programs=$(ctest --test-dir "$dir" -R '_tests$' -N | sed -n 's/^ *Test *#[0-9]*: //p')
-    [ -n "$programs" ] || fail "$width: no unit test programs registered"
-    for program in $programs; do
-        # The program's output in the log follows its command line; it ends with its summary.
-        summary=$(awk -v p="$program" '
-            /^[0-9]+\/[0-9]+ Test: / { inside = ($3 == p) }
-            inside && /\[  (PASSED|FAILED)  \] [0-9]+ test/ { print }' "$log" | tr -d '\r')
-        if grep -q "FAILED" <<<"$summary" || ! grep -qE "\[  PASSED  \] [1-9][0-9]* test" <<<"$summary"; then
+    # Verbose: the programs' own output, each line led by its test's number.
+    ctest --test-dir "$dir" -R "$unit" -j2 --timeout 600 -V >"$log" 2>&1
+    tests=$(ctest --test-dir "$dir" -R "$unit" -N | sed -n 's/^ *Test *#\([0-9]*\): \(.*\)$/\1 \2/p')
+    [ "$(wc -l <<<"$tests")" -eq 12 ] || fail "$width: $(wc -l <<<"$tests") unit test programs registered, not 12"
+    passed=0
+    while read -r number program; do
+        summary=$(tr -d '\r' <"$log" | grep -E "^$number: \[  (PASSED|FAILED)  \] [0-9]+ test")
+        count=$(sed -n 's/.*\[  PASSED  \] \([0-9]*\) test.*/\1/p' <<<"$summary" | head -1)
+        if grep -q "FAILED" <<<"$summary" || [ -z "$count" ] || [ "$count" -eq 0 ]; then
             fail "$width $program: $(tr '\n' ' ' <<<"${summary:-no test output}")"
+        else
+            passed=$((passed + count))
         fi
-    done
-    passed=$(grep -hoE "\[  PASSED  \] [0-9]+" "$log" | awk '{ n += $4 } END { print n + 0 }')
-    echo "$width: $(wc -w <<<"$programs") unit test programs, $passed tests passed"
+    done <<<"$tests"
+    echo "$width: $(wc -l <<<"$tests") unit test programs under Wine, $passed tests passed (log: $log)"
 done
 phase "unit tests under Wine"
 
@@ -94,10 +97,10 @@ for command in info params programs chunk-roundtrip; do
 done
 programs=$(grep -c "^program [0-9]*:" "$work/linux/programs.txt")
 [ "$programs" -eq 19 ] || fail "the Linux plug-in lists $programs programs, not 19"
-for ((p = 0; p < programs; p++)); do
-    linux_run render "$linux_plugin" --program "$p" --noise 1 --out "$work/linux/program$p.wav" \
-        >/dev/null 2>&1 || fail "linux render $p"
-done
+export -f linux_run
+export root work linux_host linux_plugin
+seq 0 $((programs - 1)) | xargs -P 2 -I{} bash -c 'linux_run render "$linux_plugin" --program {} \
+    --noise 1 --out "$work/linux/program{}.wav" >/dev/null 2>&1' || fail "linux renders"
 
 for width in "${widths_run[@]}"; do
     wine=$wine64
