@@ -57,8 +57,10 @@ endif()
 option(SONARO_UNITY_BUILD "Compile each library and test executable of ours in batches" ON)
 set(SONARO_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per batch of a unity build")
 
+# Cross builds (the plug-in for Windows) compile file by file: <windows.h> defines
+# macros with common names.
 function(sonaro_unity target)
-    if(SONARO_UNITY_BUILD)
+    if(SONARO_UNITY_BUILD AND NOT CMAKE_CROSSCOMPILING)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON
                               UNITY_BUILD_BATCH_SIZE ${SONARO_UNITY_BATCH_SIZE})
         # A test fixture in a file's anonymous namespace is, inside a batch, a base of
@@ -69,6 +71,13 @@ function(sonaro_unity target)
         endif()
     endif()
 endfunction()
+
+# The suffix of the platform backends a build compiles (Foo_linux.cpp, Foo_windows.cpp).
+if(WIN32)
+    set(SONARO_OS windows)
+else()
+    set(SONARO_OS linux)
+endif()
 
 # sonaro_library(<name> SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
 # A static library whose headers are included as "<folder>/<Header>.h" from
@@ -112,6 +121,13 @@ function(sonaro_tests name)
     if(SONARO_TSAN)
         set(label tsan)
         add_dependencies(sonaro_tsan ${name})
+    endif()
+    # Under an emulator (Windows programs under Wine) each start costs a good part of a
+    # second: the program is one CTest test, which runs all of its tests in one start.
+    if(CMAKE_CROSSCOMPILING)
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 600)
+        return()
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                          PROPERTIES LABELS ${label} TIMEOUT 300)

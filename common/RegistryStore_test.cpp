@@ -41,7 +41,9 @@ TEST_F(RegistryStoreTest, FirstReadFindsNothingAndAnUpdateCreatesTheFolders)
               RegistryStore::Status::ok);
     ASSERT_EQ(store.read(hive), RegistryStore::Status::ok);
     EXPECT_EQ(hive.find("Software\\Quillon")->value("n")->asDword(), 5u);
+#if !defined(_WIN32) // Windows folders carry no permission bits
     EXPECT_EQ(fs::status(folder / "a").permissions() & fs::perms::all, fs::perms::owner_all);
+#endif
 }
 
 TEST_F(RegistryStoreTest, UpdatesKeepWhatOthersWrote)
@@ -92,6 +94,7 @@ TEST_F(RegistryStoreTest, NoTemporaryFileIsLeftBehind)
     EXPECT_EQ(files, 0);
 }
 
+#if !defined(_WIN32) // on Windows the user's store is the system registry (its own tests)
 TEST(RegistryStore, CurrentUserStoreLivesInTheConfigFolder)
 {
     const char* saved = std::getenv("XDG_CONFIG_HOME");
@@ -103,3 +106,4 @@ TEST(RegistryStore, CurrentUserStoreLivesInTheConfigFolder)
     else
         unsetenv("XDG_CONFIG_HOME");
 }
+#endif

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, skipping what is already there.
-#   scripts/deps.sh build|test|demo
+#   scripts/deps.sh build|test|demo|windows
 set -euo pipefail
 
 build_pkgs=(cmake ninja-build g++ pkg-config ccache mold)
@@ -40,12 +40,17 @@ test_pkgs+=(file)
 # json-glib come with it); its end-to-end test serves a page of another origin with python3.
 host_pkgs+=(libwebkit2gtk-4.1-dev libjson-glib-dev)
 test_pkgs+=(python3)
+# The effect as a Windows DLL: mingw-w64 cross compilers (the posix thread model has
+# std::mutex), Wine to run its tests (wine32 needs the i386 architecture) and the
+# GoogleTest sources, built for each Windows target.
+windows_pkgs=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wine32:i386 googletest)
 
 case "${1:-build}" in
     build) wanted=("${build_pkgs[@]}" "${host_pkgs[@]}") ;;
     demo) wanted=("${build_pkgs[@]}" "${host_pkgs[@]}" "${display_pkgs[@]}") ;;
     test) wanted=("${build_pkgs[@]}" "${host_pkgs[@]}" "${test_pkgs[@]}" "${display_pkgs[@]}") ;;
-    *) echo "usage: $0 build|test|demo" >&2; exit 2 ;;
+    windows) wanted=("${build_pkgs[@]}" "${windows_pkgs[@]}") ;;
+    *) echo "usage: $0 build|test|demo|windows" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -63,5 +68,9 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+# wine32 is an i386 package: the architecture joins dpkg's list once.
+if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+fi
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

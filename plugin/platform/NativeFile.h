@@ -49,7 +49,7 @@ public:
     bool flush();
 
 private:
-    int handle = -1;
+    std::intptr_t handle = -1; // a file descriptor, or a Windows HANDLE
 };
 
 } // namespace Tessera::Platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace Tessera::Platform
 {
@@ -77,6 +78,14 @@ public:
     /** Space on the file system holding path, capped at 2^63 - 1. */
     static FreeSpace freeSpace(const char* path);
     static DateResult modificationTime(const char* path, DateTime* date);
+
+    /** The folder where the user's data of programs lives, without a trailing separator:
+        $XDG_DATA_HOME, else ~/.local/share (Linux); %APPDATA% (Windows). */
+    static std::string userDataFolder();
+    /** A path that names its place without the current folder: "/..." (Linux); a drive
+        and a separator ("C:\\", "C:/") or a leading separator (the drive's root, or a
+        network path "\\\\server") (Windows). */
+    static bool isAbsolutePath(const char* path);
 };
 
 } // namespace Tessera::Platform

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <limits>
@@ -138,6 +139,20 @@ NativeFileSystem::DateResult NativeFileSystem::modificationTime(const char* path
         date->millisecond = static_cast<int>(info.st_mtim.tv_nsec / 1000000);
     }
     return DateResult::ok;
+}
+
+std::string NativeFileSystem::userDataFolder()
+{
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return xdg;
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
+        return std::string(home) + "/.local/share";
+    return "/tmp";
+}
+
+bool NativeFileSystem::isAbsolutePath(const char* path)
+{
+    return path && *path == '/';
 }
 
 } // namespace Tessera::Platform

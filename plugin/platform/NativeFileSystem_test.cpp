@@ -1,5 +1,6 @@
 #include "platform/NativeFileSystem.h"
 #include "common/TemporaryFolder.h"
+#include "platform/testing/FileTimes.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +28,13 @@ TEST(NativeFileSystem, TellsFilesFoldersAndMissingPathsApart)
     TemporaryFolder temp;
     writeFile(temp / "file.bin", "12345");
     fs::create_directory(temp / "sub");
+#if !defined(_WIN32) // symbolic links need a privilege there
     fs::create_symlink(temp / "sub", temp / "link");
+    EXPECT_EQ(FS::kindOf((temp / "link").c_str()), FS::Kind::folder);
+#endif
 
     EXPECT_EQ(FS::kindOf((temp / "file.bin").c_str()), FS::Kind::file);
     EXPECT_EQ(FS::kindOf((temp / "sub").c_str()), FS::Kind::folder);
-    EXPECT_EQ(FS::kindOf((temp / "link").c_str()), FS::Kind::folder);
     EXPECT_EQ(FS::kindOf((temp / "none").c_str()), FS::Kind::missing);
     EXPECT_EQ(FS::kindOf(nullptr), FS::Kind::missing);
 
@@ -58,6 +61,9 @@ TEST(NativeFileSystem, RemovesEmptyFoldersAndFilesOnly)
 
 TEST(NativeFileSystem, RemovingALinkToAFolderKeepsTheFolder)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "symbolic links need a privilege on Windows";
+#endif
     TemporaryFolder temp;
     fs::create_directory(temp / "target");
     writeFile(temp / "target/kept.txt", "x");
@@ -81,6 +87,9 @@ TEST(NativeFileSystem, MakeFolderReportsWhatIsInTheWay)
 
 TEST(NativeFileSystem, ReadOnlyMeansARegularFileWithoutAnyWriteBit)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "permission bits are POSIX; Windows has the read-only attribute";
+#endif
     using P = fs::perms;
     TemporaryFolder temp;
     const struct
@@ -110,6 +119,9 @@ TEST(NativeFileSystem, ReadOnlyMeansARegularFileWithoutAnyWriteBit)
 
 TEST(NativeFileSystem, AccessCheckUsesTheEffectiveRights)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "permission bits are POSIX; Windows has the read-only attribute";
+#endif
     TemporaryFolder temp;
     const std::string file = temp / "f.txt";
     writeFile(file, "x");
@@ -144,7 +156,7 @@ TEST(NativeFileSystem, ModificationTimeIsTheLocalCalendarTimeWithMilliseconds)
 
     using namespace std::chrono;
     const sys_seconds whole = sys_days{2021y / March / 4} + 5h + 6min + 7s;
-    fs::last_write_time(file, file_clock::from_sys(whole + 890ms));
+    Tessera::testing::setModificationTime(file, whole + 890ms);
 
     const std::time_t seconds = system_clock::to_time_t(whole);
     const std::tm expected = *std::localtime(&seconds);
@@ -160,6 +172,27 @@ TEST(NativeFileSystem, ModificationTimeIsTheLocalCalendarTimeWithMilliseconds)
     EXPECT_EQ(date.millisecond, 890);
 
     EXPECT_EQ(FS::modificationTime((temp / "none").c_str(), &date), FS::DateResult::notFound);
+}
+
+TEST(NativeFileSystem, AbsolutePathsAreThoseOfThePlatform)
+{
+    struct Case
+    {
+        const char* path;
+        bool absolute;
+    };
+    const Case cases[] = {
+        {"/usr/share", true},   {"relative/folder", false}, {"Presets", false}, {"", false},
+#if defined(_WIN32)
+        {"C:\\Users\\x", true}, {"c:/Users/x", true},     {"\\\\server\\share", true},
+        {"//server/share", true}, {"C:relative", false},      {"1:/x", false},
+#else
+        {"C:\\Users\\x", false}, {"c:/Users/x", false},    {"\\\\server\\share", false},
+#endif
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FS::isAbsolutePath(c.path), c.absolute) << c.path;
+    EXPECT_FALSE(FS::isAbsolutePath(nullptr));
 }
 
 } // namespace

@@ -21,8 +21,10 @@ TEST(NativeFolderSearch, ListsEveryEntryOnceWithoutDotsAndTellsFoldersApart)
     std::ofstream(temp / "a.txt") << "x";
     std::ofstream(temp / ".hidden") << "x";
     fs::create_directory(temp / "sub");
+#if !defined(_WIN32) // symbolic links need a privilege there
     fs::create_symlink(temp / "sub", temp / "linkToSub");
     fs::create_symlink(temp / "a.txt", temp / "linkToFile");
+#endif
 
     NativeFolderSearch search;
     ASSERT_TRUE(search.open(temp.path().c_str()));
@@ -31,11 +33,10 @@ TEST(NativeFolderSearch, ListsEveryEntryOnceWithoutDotsAndTellsFoldersApart)
     while (search.next(entry))
         EXPECT_TRUE(seen.emplace(entry.name, entry.isFolder).second) << entry.name;
 
-    const std::map<std::string, bool> expected{{"a.txt", false},
-                                               {".hidden", false},
-                                               {"sub", true},
-                                               {"linkToSub", true},
-                                               {"linkToFile", false}};
+    std::map<std::string, bool> expected{{"a.txt", false}, {".hidden", false}, {"sub", true}};
+#if !defined(_WIN32)
+    expected.insert({{"linkToSub", true}, {"linkToFile", false}});
+#endif
     EXPECT_EQ(seen, expected);
     EXPECT_FALSE(search.next(entry));
 }

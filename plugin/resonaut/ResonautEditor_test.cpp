@@ -211,7 +211,11 @@ TEST_F(ResonautEditorTest, ProgramMenuListsThePresetCommandsAndTheProgramsAndSwi
     // The preset folder is made below the data folder: a temporary one.
     const std::filesystem::path data = std::filesystem::temp_directory_path() /
                                        ("resonaut-editor-test-" + std::to_string(getpid()));
+#if defined(_WIN32)
+    _putenv_s("APPDATA", data.string().c_str());
+#else
     setenv("XDG_DATA_HOME", data.c_str(), 1);
+#endif
     dialogs->menuAnswer = 1000 + 5;
     click(45, 297);
     ASSERT_EQ(dialogs->menus.size(), 1u);

@@ -1,6 +1,7 @@
 #include "runtime/CommonFileSpec.h"
 
 #include "common/TemporaryFolder.h"
+#include "platform/testing/FileTimes.h"
 #include "runtime/CommonFileTypeMap.h"
 
 #include <gtest/gtest.h>
@@ -259,6 +260,9 @@ TEST_F(CommonFileSpecInFolder, CreateFolderAnswersWhenTheSystemRefuses)
 
 TEST_F(CommonFileSpecInFolder, AccessCheckReportsMissingRightsThenReadOnlyFiles)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "permission bits are POSIX; Windows has the read-only attribute";
+#endif
     using P = fs::perms;
     writeFile(temp / "rw.txt");
     fs::permissions(temp / "rw.txt", P::owner_read | P::owner_write);
@@ -317,7 +321,7 @@ TEST_F(CommonFileSpecInFolder, ModificationDateIsTheLastWriteTimeInLocalTime)
     writeFile(temp / "f.txt");
     using namespace std::chrono;
     const sys_seconds whole = sys_days{2019y / December / 31} + 22h + 59min + 58s;
-    fs::last_write_time(temp / "f.txt", file_clock::from_sys(whole + 125ms));
+    Tessera::testing::setModificationTime(temp / "f.txt", whole + 125ms);
     const std::time_t seconds = system_clock::to_time_t(whole);
     const std::tm expected = *std::localtime(&seconds);
 

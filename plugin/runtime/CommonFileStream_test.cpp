@@ -23,7 +23,7 @@ protected:
                                                         CommonResult expected = Result::ok)
     {
         auto stream = CommonInterfaceWrapper<CommonFileStream>::adopt(new CommonFileStream);
-        EXPECT_EQ(stream->open(path.c_str(), mode), expected);
+        EXPECT_EQ(stream->open(path.string().c_str(), mode), expected);
         return stream;
     }
 

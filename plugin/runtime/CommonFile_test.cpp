@@ -93,6 +93,8 @@ TEST(CommonFile, SetLengthCutsTheFileAndKeepsThePosition)
     EXPECT_EQ(file.getPosition(), 10);
     EXPECT_EQ(file.getLength(), 4);
     EXPECT_EQ(file.flush(), Result::ok);
+    // Opened without sharing: Windows lets nobody else read it until it is closed.
+    EXPECT_EQ(file.close(), Result::ok);
     EXPECT_EQ(contentOf(temp / "cut.bin"), "0123");
 }
 

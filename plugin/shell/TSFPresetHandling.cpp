@@ -1,5 +1,6 @@
 #include "shell/TSFPresetHandling.h"
 
+#include "platform/NativeFileSystem.h"
 #include "registry/IQLRegistry.h"
 #include "registry/REGKeyBase.h"
 #include "runtime/CommonFileSpec.h"
@@ -48,14 +49,7 @@ TSFPresetHandling::TSFPresetHandling(TSFAudioEffectX& e, ITSFFileDialogs& d, IQL
 
 std::string TSFPresetHandling::defaultBaseFolder(const std::string& effectName)
 {
-    std::string data;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
-        data = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home == '/')
-        data = std::string(home) + "/.local/share";
-    else
-        data = "/tmp";
-    return data + "/Quillon/" + effectName;
+    return Platform::NativeFileSystem::userDataFolder() + "/Quillon/" + effectName;
 }
 
 std::string TSFPresetHandling::presetFolder()
@@ -82,7 +76,7 @@ std::string TSFPresetHandling::presetFolder()
         else if (opened != Result::keyNotFound && failed(opened))
             dialogs.messageBox(registryErrorText, ITSFFileDialogs::error);
     }
-    if (folder.front() != '/')
+    if (!Platform::NativeFileSystem::isAbsolutePath(folder.c_str()))
         folder = baseFolder + "/" + folder;
     CommonFileSpec(folder).createFolder(true);
     return folder;

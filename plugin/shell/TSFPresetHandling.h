@@ -18,7 +18,7 @@ class TSFAudioEffectX;
 
     Preset folder: the text of the registry entry "Presets/<effect name>" below the
     root, else "Presets"; a relative folder is taken below the base folder, which by
-    default is the user's data folder ($XDG_DATA_HOME, else ~/.local/share) +
+    default is the user's data folder (NativeFileSystem::userDataFolder) +
     "/Quillon/<effect name>". The folder is made when missing. */
 class TSFPresetHandling
 {

@@ -1,6 +1,7 @@
 #include "synth/detail/BatchMath.h"
 
-#if defined(__SSE2__)
+#if defined(RESONAUT_HAVE_SLEEF) && defined(__SSE2__)
+#define RESONAUT_BATCH_SLEEF 1
 #include <emmintrin.h>
 #include <sleef.h>
 #else
@@ -12,7 +13,7 @@ namespace Tessera::detail
 namespace
 {
 
-#if defined(__SSE2__)
+#if RESONAUT_BATCH_SLEEF
 /** Applies SLEEF's two-lane `f` (it picks the best variant for the processor at first use)
     to pairs of values; a last odd value goes through the same function. */
 template <auto F> void inPairs(const float* x, double* y, int count)
@@ -29,7 +30,7 @@ template <auto F> void inPairs(const float* x, double* y, int count)
 
 void tangents(const float* warp, double* k, int count)
 {
-#if defined(__SSE2__)
+#if RESONAUT_BATCH_SLEEF
     inPairs<Sleef_tand2_u10>(warp, k, count);
 #else
     for (int i = 0; i < count; ++i)
@@ -39,7 +40,7 @@ void tangents(const float* warp, double* k, int count)
 
 void powersOfTwo(const float* exponent, double* power, int count)
 {
-#if defined(__SSE2__)
+#if RESONAUT_BATCH_SLEEF
     inPairs<Sleef_exp2d2_u10>(exponent, power, count);
 #else
     for (int i = 0; i < count; ++i)

@@ -18,10 +18,24 @@ void* allocate(std::size_t size, std::size_t alignment = 0)
         size = 1;
     void* p = nullptr;
     if (alignment > alignof(std::max_align_t))
+#if defined(_WIN32)
+        p = _aligned_malloc(size, alignment); // Windows has no aligned_alloc
+#else
         p = std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+#endif
     else
         p = std::malloc(size);
     return p;
+}
+
+/** Frees what allocate gave for an over-aligned request. */
+void releaseAligned(void* p)
+{
+#if defined(_WIN32)
+    _aligned_free(p);
+#else
+    std::free(p);
+#endif
 }
 
 } // namespace
@@ -76,19 +90,19 @@ void operator delete[](void* p, std::size_t) noexcept
 }
 void operator delete(void* p, std::align_val_t) noexcept
 {
-    std::free(p);
+    releaseAligned(p);
 }
 void operator delete[](void* p, std::align_val_t) noexcept
 {
-    std::free(p);
+    releaseAligned(p);
 }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept
 {
-    std::free(p);
+    releaseAligned(p);
 }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
 {
-    std::free(p);
+    releaseAligned(p);
 }
 
 namespace Tessera::testing

@@ -126,10 +126,10 @@ struct BadPlugin
 
 TEST(VstHostedPlugin, MisbehavingPluginsAreRefusedOrContained)
 {
-    const BadPlugin cases[] = {{"BadNullEffect.so", "no effect"},
-                               {"BadBadMagic.so", "no VST 2 effect record"},
-                               {"BadAbsurdCounts.so", "implausible"},
-                               {"BadRudeAnswers.so", nullptr}};
+    const BadPlugin cases[] = {{"BadNullEffect" BAD_PLUGIN_SUFFIX, "no effect"},
+                               {"BadBadMagic" BAD_PLUGIN_SUFFIX, "no VST 2 effect record"},
+                               {"BadAbsurdCounts" BAD_PLUGIN_SUFFIX, "implausible"},
+                               {"BadRudeAnswers" BAD_PLUGIN_SUFFIX, nullptr}};
     for (const BadPlugin& c : cases)
     {
         std::string error;

@@ -1,6 +1,7 @@
 // The exported VST 2 entry of the gain test plug-in: "VSTPluginMain", the name
 // current Linux hosts look for, and "main", the name older hosts use.
 
+#include "platform/vst2/VstExport.h"
 #include "platform/vst2/test/GainTestPlugin.h"
 
 #include <new>
@@ -17,15 +18,15 @@ AEffect* createEffect(audioMasterCallback host)
 } // namespace
 
 #ifndef GAIN_TEST_MAIN_ONLY
-extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMasterCallback host)
+VST_EXPORT AEffect* VSTPluginMain(audioMasterCallback host)
 {
     return createEffect(host);
 }
 #endif
 
 // A C++ function may not be called main, so the symbol is named by hand.
-extern "C" __attribute__((visibility("default"))) AEffect*
-vstMainEntry(audioMasterCallback host) __asm__("main");
+VST_EXPORT_MAIN AEffect* vstMainEntry(audioMasterCallback host) __asm__(VST_MAIN_SYMBOL);
+VST_EXPORT_MAIN_DIRECTIVE
 
 AEffect* vstMainEntry(audioMasterCallback host)
 {
