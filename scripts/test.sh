@@ -6,7 +6,9 @@
 #                    target for a short time (target sonaro_checks: no demo is built;
 #                    the end-to-end scenarios run in build/ only);
 #   build/tsan/      clang with ThreadSanitizer: the tests of the code that threads
-#                    share (test executables marked TSAN).
+#                    share (test executables marked TSAN);
+#   build/windows-*/ mingw-w64: Resonaut for Windows, its tests run under Wine
+#                    (scripts/test_windows.sh).
 #   FUZZ_SECONDS=<n> sets how long each fuzz target runs (default 20).
 # Each phase's time and the total are printed at the end.
 set -euo pipefail
@@ -44,6 +46,10 @@ phase "build (build/)"
 bash scripts/build.sh
 phase "tests (build/)"
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" || status=1
+
+phase "Resonaut for Windows, built and tested under Wine (build/windows-*)"
+bash scripts/deps.sh windows
+bash scripts/test_windows.sh build || status=1
 
 phase "build under ASan/UBSan with fuzz targets (build/sanitize/)"
 cmake -S . -B build/sanitize "${gen[@]}" "${clang_build[@]}" -DCMAKE_BUILD_TYPE=Debug \
