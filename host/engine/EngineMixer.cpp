@@ -22,6 +22,19 @@ EngineMixer::EngineMixer(VAD& l) : link(l), scratch(std::size_t(maxBlockFrames) 
     }
 }
 
+void EngineMixer::prepare(double sampleRate)
+{
+    effectGuard.prepare(sampleRate);
+    headphonesGuard.prepare(sampleRate);
+    micGuard.prepare(sampleRate);
+}
+
+long long EngineMixer::takeNonFiniteCount()
+{
+    return effectGuard.takeNonFiniteCount() + headphonesGuard.takeNonFiniteCount()
+           + micGuard.takeNonFiniteCount();
+}
+
 void EngineMixer::setMicGain(int gain)
 {
     if (gain >= 1 && gain <= 100)
@@ -81,7 +94,10 @@ void EngineMixer::processPart(const float* const inputs[2], float* const outputs
     const float* const voiceChannels[2] = {voice[0].data(), voice[1].data()};
     float* const effectChannels[2] = {effected[0].data(), effected[1].data()};
     if (effects != nullptr)
+    {
         effects->process(voiceChannels, effectChannels, n);
+        effectGuard.process(effectChannels, n);
+    }
     else
         for (auto& channel : effected)
             std::fill_n(channel.begin(), count, 0.0f);
@@ -120,16 +136,22 @@ void EngineMixer::processPart(const float* const inputs[2], float* const outputs
         if (outputs[c] != nullptr)
             for (std::size_t i = 0; i < count; ++i)
                 outputs[c][i] *= monitorScale;
+    headphonesGuard.process(outputs, n);
 
-    // Virtual microphone: the processed voice, with the music on stereo mix.
+    // Virtual microphone: the processed voice, with the music on stereo mix (mixed
+    // in the voice's buffers, which are free again).
     const bool mixMusic = stereoMix.load(std::memory_order_relaxed);
-    const double recordScale = recordVolume.load(std::memory_order_relaxed);
+    const float recordScale = float(recordVolume.load(std::memory_order_relaxed)) / 100.0f;
+    for (int c = 0; c < 2; ++c)
+        for (std::size_t i = 0; i < count; ++i)
+            voice[c][i] = recordScale * (effected[c][i] + (mixMusic ? musicBlock[c][i] : 0.0f));
+    float* const mic[2] = {voice[0].data(), voice[1].data()};
+    micGuard.process(mic, n);
     for (std::size_t i = 0; i < count; ++i)
         for (int c = 0; c < 2; ++c)
         {
-            const float e = effected[c][i] + (mixMusic ? musicBlock[c][i] : 0.0f);
-            const double v = recordScale * e / 100.0 * 2147483648.0;
-            scratch[2 * i + c] = std::isnan(v) ? 0 : std::int32_t(std::clamp(v, -micSampleLimit, micSampleLimit));
+            const double v = double(voice[c][i]) * 2147483648.0;
+            scratch[2 * i + c] = std::int32_t(std::clamp(v, -micSampleLimit, micSampleLimit));
         }
     link.micRing().append(scratch.data(), blockBytes);
 }

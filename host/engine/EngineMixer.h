@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/MixerEffects.h"
+#include "engine/OutputGuard.h"
 
 #include <array>
 #include <atomic>
@@ -20,7 +21,8 @@ class VAD;
 
     The mixer values are single words written by the message thread and read
     once per block. process runs on the audio thread, never allocates and
-    never waits other than for a ring's copy. Blocks longer than
+    never waits other than for a ring's copy. Nothing that is not a finite
+    number, and nothing beyond full scale, leaves it (OutputGuard). Blocks longer than
     maxBlockFrames are mixed in parts. */
 class EngineMixer
 {
@@ -31,6 +33,14 @@ public:
     static constexpr double micSampleLimit = 2147483646.0;
 
     explicit EngineMixer(VAD& link);
+
+    /** Before the device starts (no audio running): the safety stages' time
+        constants follow the device's rate. */
+    void prepare(double sampleRate);
+
+    /** Samples that were not finite numbers, from the effects or on an output,
+        since the last call (any thread): made silent, and worth telling the user. */
+    long long takeNonFiniteCount();
 
     void setMusicVolume(int v) { musicVolume.store(v, std::memory_order_relaxed); }
     void setMicVolume(int v) { micVolume.store(v, std::memory_order_relaxed); }
@@ -75,6 +85,9 @@ private:
     // (two channels each) and the interleaved link block.
     std::array<std::vector<float>, 2> voice, effected, musicBlock;
     std::vector<std::int32_t> scratch;
+    // Audio thread's own: what the effects hand on, the headphones and the virtual
+    // microphone each pass a safety stage.
+    OutputGuard effectGuard, headphonesGuard, micGuard;
 };
 
 } // namespace sonaro

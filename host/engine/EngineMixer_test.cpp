@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -157,19 +159,53 @@ TEST_F(EngineMixerTest, RingsShortOfABlockGiveSilenceAndKeepTheirBytes)
         ASSERT_EQ(w, 0);
 }
 
-TEST_F(EngineMixerTest, VirtualMicrophoneIsClampedShortOfTheMostNegativeValue)
+TEST_F(EngineMixerTest, VirtualMicrophoneStaysWithinFullScaleAndNeverTakesTheMostNegativeValue)
 {
     Gain effects(1.0f);
     mixer.setMicVolume(100);
     mixer.setRecordVolume(100);
     mixer.setStereoMix(false);
-    for (const auto& [level, expected] : {std::pair {1.0f, 2147483646}, {-1.0f, -2147483646},
-                                         {5.0f, 2147483646}, {-5.0f, -2147483646}})
+    // -0.1 dBFS of 2^31, the safety stage's ceiling, as the 32-bit word it becomes.
+    const double ceiling = std::pow(10.0, -0.1 / 20.0) * 2147483648.0;
+    for (const float level : {1.0f, -1.0f, 5.0f, -5.0f})
     {
         run(level, level, &effects);
         for (const auto w : micBlock())
-            ASSERT_EQ(w, expected) << level;
+        {
+            ASSERT_LT(std::abs(double(w)), 2147483647.0) << level;
+            ASSERT_NEAR(double(w), level > 0 ? ceiling : -ceiling, ceiling * 1e-3) << level;
+        }
     }
+}
+
+TEST_F(EngineMixerTest, EffectsThatOutputNonFiniteSamplesReachNeitherOutputAndAreCounted)
+{
+    struct Broken : sonaro::MixerEffects
+    {
+        void process(const float* const*, float* const* outputs, int count) override
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                outputs[0][i] = std::numeric_limits<float>::quiet_NaN();
+                outputs[1][i] = i % 2 == 0 ? std::numeric_limits<float>::infinity() : -1.0e30f;
+            }
+        }
+    } effects;
+    mixer.setMonitor(true);
+    mixer.setStereoMix(true);
+    queue(link.musicRing(), 1 << 29, 1 << 29);
+    run(0.1f, 0.1f, &effects);
+    const double music = 0.25 * 0.6;
+    for (int i = 0; i < n; ++i)
+    {
+        ASSERT_NEAR(outL[i], 0.8 * music, 1e-6) << i; // the NaN voice is silence
+        ASSERT_TRUE(std::isfinite(outR[i]));
+        ASSERT_LE(std::fabs(outR[i]), 1.0f);
+    }
+    for (const auto w : micBlock())
+        ASSERT_LT(std::abs(double(w)), 2147483647.0);
+    EXPECT_EQ(mixer.takeNonFiniteCount(), n + n / 2);
+    EXPECT_EQ(mixer.takeNonFiniteCount(), 0);
 }
 
 TEST_F(EngineMixerTest, ChannelCopyAndGainShapeTheVoiceAndItsPeaks)

@@ -63,6 +63,7 @@ public:
     {
         scratch.setSize(juce::jmax(2, device->getActiveOutputChannels().countNumberOfSetBits()),
                         juce::jmax(1, device->getCurrentBufferSizeSamples()));
+        manager.engineMixer.prepare(device->getCurrentSampleRate());
         for (auto* callback : manager.engineCallbacks)
             callback->audioDeviceAboutToStart(device);
     }

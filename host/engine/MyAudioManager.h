@@ -49,6 +49,9 @@ public:
     int getSampleRate() const { return sampleRate.load(std::memory_order_relaxed); }
     double getMicPeakLeft() const { return engineMixer.getMicPeakLeft(); }
     double getMicPeakRight() const { return engineMixer.getMicPeakRight(); }
+    /** Samples the effects or the mix handed on that were not finite numbers (made
+        silent) since the last call. */
+    long long takeNonFiniteCount() { return engineMixer.takeNonFiniteCount(); }
 
     /** Registers a callback of the engine's blocks: the first one (the rack's
         processor player) is the effect stage. As with JUCE's manager, a

@@ -137,9 +137,19 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     // With --report 1, the rings' fill once a second (bytes of 32-bit stereo at the engine rate).
+    // An effect that hands on samples that are no numbers is named once; the safety
+    // stage has made them silent.
+    bool toldNonFinite = false;
     for (int second = 0; second < number("--seconds"); ++second)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil(1000);
+        if (const long long bad = manager.takeNonFiniteCount(); bad > 0 && !toldNonFinite)
+        {
+            std::printf("sonaro_engine_run: the effect put out %lld samples that are not numbers; "
+                        "they were made silent\n", bad);
+            std::fflush(stdout);
+            toldNonFinite = true;
+        }
         if (number("--report") != 0)
         {
             std::printf("sonaro_engine_run: rings music %zu, listen-only %zu, virtual microphone %zu bytes\n",
