@@ -168,12 +168,17 @@ main_window >/dev/null || fail "no main window after the restart"
 sleep 2
 wid="$(main_window)" || fail "no main window after the restart"
 settings_tab
-xdotool mousemove --window "$wid" 310 295 click 1 # 恢复系统音频设置
+# On a loaded machine the tab may not take a click yet: the button is clicked again
+# while no box has come (the box is modal, so a click that did arrive is not repeated).
 box=""
-for _ in $(seq 50); do
-    box="$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^提示$" 2>/dev/null | head -n1 || true)"
+for _ in 1 2 3; do
+    xdotool mousemove --window "$wid" 310 295 click 1 # 恢复系统音频设置
+    for _ in $(seq 50); do
+        box="$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^提示$" 2>/dev/null | head -n1 || true)"
+        [ -n "$box" ] && break
+        sleep 0.1
+    done
     [ -n "$box" ] && break
-    sleep 0.1
 done
 [ -n "$box" ] || fail "the emergency restore showed no message"
 import -window "$box" "$shots/emergency-restore.png"
