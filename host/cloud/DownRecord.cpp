@@ -68,37 +68,22 @@ juce::Array<DownloadItem> DownRecord::parse(const juce::String& text)
 
 juce::Array<DownloadItem> DownRecord::read(const juce::File& file, sonaro::SettingsFileRead* report)
 {
-    sonaro::SettingsFileRead found;
     juce::Array<DownloadItem> items;
-    juce::MemoryBlock bytes;
-    if (!file.exists() || (file.existsAsFile() && file.getSize() == 0))
-    {
-        found.state = sonaro::SettingsFileRead::State::missing;
-    }
-    else
-    {
-        std::unique_ptr<juce::XmlElement> root;
-        if (file.getSize() <= maxFileBytes && file.loadFileAsData(bytes))
-            if (const auto text = sonaro::textFromBytes(bytes.getData(), bytes.getSize()))
-                // A record cut between two items parses, but is not whole.
-                if (sonaro::endsWithRootClosingTag(*text))
-                    root = sonaro::parseXml(*text);
-        if (root != nullptr)
-        {
-            found.state = sonaro::SettingsFileRead::State::read;
+    auto found = sonaro::readXmlSettingsFile(
+        file, maxFileBytes,
+        [&](const juce::String& text) {
+            const auto root = sonaro::parseXml(text);
+            if (root == nullptr)
+                return false;
             for (const auto* element : root->getChildIterator())
                 items.add(itemFrom(*element));
-        }
-        else
-        {
-            found.state = sonaro::SettingsFileRead::State::damaged;
-            found.copy = sonaro::keepDamagedFile(file);
+            return true;
+        },
+        [&](const juce::XmlElement& element) {
             // Only items that name an id: a stray tag in the damage is no download.
-            for (const auto& element : sonaro::salvageXmlElements(bytes.getData(), bytes.getSize()))
-                if (const auto item = itemFrom(*element); item.id.isNotEmpty() && item.name.isNotEmpty())
-                    items.add(item);
-        }
-    }
+            if (const auto item = itemFrom(element); item.id.isNotEmpty() && item.name.isNotEmpty())
+                items.add(item);
+        });
     found.itemsKept = items.size();
     if (report != nullptr)
         *report = found;

@@ -1,6 +1,7 @@
 #include "settings/DamagedFile.h"
 
 #include "settings/WholeTextFile.h"
+#include "settings/XmlText.h"
 
 namespace sonaro
 {
@@ -45,6 +46,32 @@ juce::String damagedFileNotice(const juce::String& what, const juce::File& file,
     else
         text << juce::String::fromUTF8("无法备份原文件, 程序不会改写它。");
     return text;
+}
+
+SettingsFileRead readXmlSettingsFile(const juce::File& file, std::int64_t maxBytes,
+                                     const std::function<bool(const juce::String& text)>& readWhole,
+                                     const std::function<void(const juce::XmlElement& item)>& salvage)
+{
+    SettingsFileRead found;
+    if (!file.exists() || (file.existsAsFile() && file.getSize() == 0))
+        return found;
+
+    juce::MemoryBlock bytes;
+    if (file.getSize() <= maxBytes && file.loadFileAsData(bytes))
+        if (const auto text = textFromBytes(bytes.getData(), bytes.getSize()))
+            // A file cut between two items parses, but is not whole.
+            if (endsWithRootClosingTag(*text) && readWhole(*text))
+            {
+                found.state = SettingsFileRead::State::read;
+                return found;
+            }
+
+    found.state = SettingsFileRead::State::damaged;
+    found.copy = keepDamagedFile(file);
+    if (bytes.getSize() > 0)
+        for (const auto& item : salvageXmlElements(bytes.getData(), bytes.getSize()))
+            salvage(*item);
+    return found;
 }
 
 } // namespace sonaro

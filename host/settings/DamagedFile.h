@@ -2,6 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
+#include <functional>
+
 namespace sonaro
 {
 
@@ -50,5 +53,14 @@ DamagedFileCopy keepDamagedFile(const juce::File& file, juce::Time when = juce::
     ("快捷键设置"), `kept` says what could still be read ("3 个快捷键"). */
 juce::String damagedFileNotice(const juce::String& what, const juce::File& file, const juce::String& kept,
                                const DamagedFileCopy& copy);
+
+/** Reads an XML settings file of at most maxBytes. A file read whole (its text
+    passes textFromBytes(), ends with its root's closing tag, and readWhole accepts
+    it) is read; a missing or empty one is missing. Any other file is damaged: its
+    bytes are kept (keepDamagedFile) and salvage gets each element that could still
+    be read from them, in order. itemsKept is left for the caller to fill. */
+SettingsFileRead readXmlSettingsFile(const juce::File& file, std::int64_t maxBytes,
+                                     const std::function<bool(const juce::String& text)>& readWhole,
+                                     const std::function<void(const juce::XmlElement& item)>& salvage);
 
 } // namespace sonaro

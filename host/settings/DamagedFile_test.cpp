@@ -85,6 +85,57 @@ struct SalvageCase
     std::vector<std::string> firstAttributes; // of the elements found, in order
 };
 
+TEST_F(DamagedFileTest, AnXmlSettingsFileIsReadWholeOrKeptWithWhatCouldBeSalvaged)
+{
+    using State = sonaro::SettingsFileRead::State;
+    struct Case
+    {
+        const char* what;
+        const char* bytes; // nullptr: no file
+        std::int64_t maxBytes;
+        bool accept;       // what readWhole answers
+        State state;
+        int salvaged;
+        bool kept;
+    };
+    const std::string whole = "<set><i a=\"1\"/><i a=\"2\"/></set>";
+    const Case cases[] = {
+        {"no file", nullptr, 1000, true, State::missing, 0, false},
+        {"empty file", "", 1000, true, State::missing, 0, false},
+        {"whole file", whole.c_str(), 1000, true, State::read, 0, false},
+        {"cut short", "<set><i a=\"1\"/><i a=\"2\"/><i a", 1000, true, State::damaged, 2, true},
+        {"rejected by its reader", whole.c_str(), 1000, false, State::damaged, 2, true},
+        {"larger than allowed", whole.c_str(), 10, true, State::damaged, 0, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        folder.deleteRecursively();
+        folder.createDirectory();
+        if (c.bytes != nullptr)
+            write(c.bytes);
+        int wholeReads = 0;
+        int salvaged = 0;
+        const auto found = sonaro::readXmlSettingsFile(
+            file, c.maxBytes,
+            [&](const juce::String& text) {
+                ++wholeReads;
+                EXPECT_EQ(text.toStdString(), whole);
+                return c.accept;
+            },
+            [&](const juce::XmlElement& item) {
+                EXPECT_TRUE(item.hasTagName("i"));
+                ++salvaged;
+            });
+        EXPECT_EQ(found.state, c.state);
+        EXPECT_EQ(salvaged, c.salvaged);
+        EXPECT_EQ(found.copy.isKept(), c.kept);
+        if (c.kept)
+            EXPECT_EQ(read(found.copy.copy), c.bytes);
+        EXPECT_EQ(wholeReads, c.state == State::read || std::string(c.what) == "rejected by its reader" ? 1 : 0);
+    }
+}
+
 TEST(SalvageXmlElements, CompleteEmptyElementTagsAreFoundInDamagedText)
 {
     const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<down>\r\n";

@@ -106,37 +106,22 @@ namespace
 /** The bindings of a hotkey file, or, for a damaged one, those of its complete items. */
 HotkeyEntries readBindings(const juce::File& file, SettingsFileRead& found)
 {
-    found = {};
-    if (!file.exists() || (file.existsAsFile() && file.getSize() == 0))
-        return {};
-
-    juce::MemoryBlock bytes;
-    if (file.getSize() <= maxHotkeyFileBytes && file.loadFileAsData(bytes))
-    {
-        const std::optional<juce::String> text = textFromBytes(bytes.getData(), bytes.getSize());
-        std::optional<HotkeyEntries> parsed;
-        // A file cut between two bindings parses, but is not whole.
-        if (text && endsWithRootClosingTag(*text))
-            parsed = parseHotkeyDocument(*text);
-        if (parsed)
-        {
-            found.state = SettingsFileRead::State::read;
-            return *parsed;
-        }
-    }
-
-    found.state = SettingsFileRead::State::damaged;
-    found.copy = keepDamagedFile(file);
-    HotkeyEntries kept;
-    if (bytes.getSize() > 0)
-        for (const auto& item : salvageXmlElements(bytes.getData(), bytes.getSize()))
-        {
-            const int code = parseKeyCode(item->getAttributeValue(1));
-            const juce::String soundPath = decodeSoundPath(item->getAttributeValue(0));
+    HotkeyEntries entries;
+    found = readXmlSettingsFile(
+        file, maxHotkeyFileBytes,
+        [&](const juce::String& text) {
+            auto parsed = parseHotkeyDocument(text);
+            if (parsed)
+                entries = std::move(*parsed);
+            return parsed.has_value();
+        },
+        [&](const juce::XmlElement& item) {
+            const int code = parseKeyCode(item.getAttributeValue(1));
+            const juce::String soundPath = decodeSoundPath(item.getAttributeValue(0));
             if (code != 0 && soundPath.isNotEmpty())
-                kept.emplace_back(code, soundPath);
-        }
-    return kept;
+                entries.emplace_back(code, soundPath);
+        });
+    return entries;
 }
 } // namespace
 
