@@ -11,7 +11,7 @@ using namespace sonaro;
 
 SoundCardFilter card(std::string path, std::string hardwareId, std::string name, std::uint32_t pin = 0)
 {
-    return {std::move(path), std::move(hardwareId), std::move(name), pin};
+    return {std::move(path), std::move(hardwareId), std::move(name), pin, {}};
 }
 
 TEST(DriverConfiguration, ChoosesTheCardInTheDesignedOrder)

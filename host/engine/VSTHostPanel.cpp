@@ -1,6 +1,7 @@
 #include "engine/VSTHostPanel.h"
 
 #include "platform/ProgramFolder.h"
+#include "engine/EngineRunningMarker.h"
 #include "engine/RestoreDevices.h"
 #include "platform/SystemEndpoints.h"
 #include "settings/MyMessage.h"
@@ -24,7 +25,8 @@ VSTHostPanel::VSTHostPanel()
       endpoints(sonaro::SystemEndpoints::create()),
       registry(sonaro::Registry::forCurrentUser()),
       controller({manager, *endpoints, *registry, settings, warnings, &sonaro::SoundCardFilters::list,
-                  juce::File::getSpecialLocation(juce::File::currentExecutableFile).getFullPathName().toStdString()}),
+                  juce::File::getSpecialLocation(juce::File::currentExecutableFile).getFullPathName().toStdString(),
+                  500, sonaro::RestoreDevices::programFile(), sonaro::EngineRunningMarker::programFile()}),
       engineThread(controller, *this),
       cards(sonaro::SoundCardFilters::list())
 {
