@@ -6,12 +6,14 @@
 #   virtual microphone would record the engine's own output); the microphone back: the
 #   voice reaches the virtual microphone again, the engine never restarted.
 # - The card service killed and started again: the engine's link finds it again and the
-#   voice reaches the virtual microphone within 2 s of the new service being ready.
-#   engine_recovery.sh <snvad_srv> <sonaro_engine_run>
+#   voice reaches the virtual microphone within 2 s of the new service being ready; the
+#   same for a service that starts only after the engine.
+#   engine_recovery.sh <snvad_srv> <sonaro_engine_run> microphone|service
 set -euo pipefail
 
 snvad="$1"
 runner="$2"
+scenario="$3"
 source "$(dirname "$0")/workspace.sh"
 make_workspace
 
@@ -40,15 +42,22 @@ start_snvad() {
 }
 start_snvad snvad.log
 
-# voice_level <seconds> <skip>: records the virtual microphone for that long and prints
-# the level of the voice (440 Hz band, left channel) after the first <skip> seconds.
+# voice_level <seconds> <skip>: records that many seconds of the virtual microphone
+# (waiting for the recording to reach that length, 20 s at most) and prints the level of
+# the voice (440 Hz band, left channel) after its first <skip> seconds.
 voice_level() {
     local file="$work/vmic-$RANDOM.wav"
+    local bytes
+    bytes="$(awk -v s="$1" 'BEGIN { printf "%d", 44 + s * 48000 * 4 }')"
     parecord --latency-msec=20 -d sonaro_vmic --rate=48000 --channels=2 --format=s16le \
         --file-format=wav "$file" &
     local r=$!
-    sleep "$1"
-    kill -INT $r; wait $r 2>/dev/null || true
+    for _ in $(seq 200); do
+        [ "$(stat -c %s "$file" 2>/dev/null || echo 0)" -ge "$bytes" ] && break
+        kill -0 $r 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -INT $r 2>/dev/null; wait $r 2>/dev/null || true
     sox "$file" -n trim "$2" remix 1 sinc -t 30 380-500 stats 2>&1 | awk '/RMS lev dB/ {print $4}'
 }
 above() { awk -v l="$1" -v t="$2" 'BEGIN { exit !(l != "" && l != "-inf" && l > t) }'; }
@@ -74,6 +83,8 @@ engine_input_source() {
     pactl list short sources | awk -v i="$index" '$1 == i {print $2}'
 }
 
+case "$scenario" in
+microphone)
 # The microphone unplugged: its stream is not moved onto the virtual microphone (the
 # default source here, as while the engine runs on a desktop).
 pactl set-default-source sonaro_vmic
@@ -92,6 +103,8 @@ level="$(voice_level 2.5 1.5)"
 echo "microphone back: voice on the virtual microphone $level dB"
 above "$level" -40 || fail "the voice did not come back with the microphone"
 [ "$(engine_input_source)" = e2e_mic ] || fail "the engine does not record from the microphone again"
+;;
+service)
 
 # The card service killed and started again: within 2 s of it being ready the voice
 # reaches the virtual microphone.
@@ -103,6 +116,26 @@ echo "card service restarted: voice on the virtual microphone after 2 s $level d
 above "$level" -40 || fail "the voice did not reach the new card service within 2 s"
 kill -0 $engine 2>/dev/null || fail "the engine ended when the card service went"
 
+# An engine started while the card service is not there finds it once it comes.
 kill -TERM $engine 2>/dev/null || true
 wait $engine 2>/dev/null || true
-echo "PASS (engine recovery)"
+kill -TERM $snvad_pid
+wait $snvad_pid 2>/dev/null || true
+"$runner" --source e2e_mic --sink e2e_headphones --seconds 60 --preset 1 --monitor 0 \
+    >"$work/runner2.log" 2>&1 &
+engine=$!
+pids+=($engine)
+for _ in $(seq 100); do grep -q "engine device\|did not open" "$work/runner2.log" && break; sleep 0.1; done
+grep -q "link not found" "$work/runner2.log" || fail "the engine found a card service that had ended"
+grep -q "engine device .*(SAO)" "$work/runner2.log" || fail "the engine device did not open without the service"
+start_snvad snvad3.log
+level="$(voice_level 3 2)"
+echo "card service started after the engine: voice on the virtual microphone after 2 s $level dB"
+above "$level" -40 || fail "the engine did not find the card service within 2 s"
+;;
+*) fail "unknown scenario $scenario" ;;
+esac
+
+kill -TERM $engine 2>/dev/null || true
+wait $engine 2>/dev/null || true
+echo "PASS (engine recovery: $scenario)"
