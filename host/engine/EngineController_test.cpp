@@ -26,7 +26,7 @@ struct RecordedWarnings : EngineWarnings
 
 SoundCardFilter filter(const char* path, const char* name)
 {
-    return {path, "USB\\VID_1", name, 1};
+    return {path, "USB\\VID_1", name, 1, {}};
 }
 
 /** The cards of the machine in EndpointMachine.h as the driver sees them. */

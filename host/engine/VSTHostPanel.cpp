@@ -28,6 +28,7 @@ VSTHostPanel::VSTHostPanel()
                   juce::File::getSpecialLocation(juce::File::currentExecutableFile).getFullPathName().toStdString(),
                   500, sonaro::RestoreDevices::programFile(), sonaro::EngineRunningMarker::programFile()}),
       engineThread(controller, *this),
+      cardWatch(&sonaro::SoundCardFilters::list, *this),
       cards(sonaro::SoundCardFilters::list())
 {
     setName("VSTHostPanel");
@@ -59,7 +60,10 @@ VSTHostPanel::VSTHostPanel()
     fillCardBox(inputBox, inputCards, settings.getString(sonaro::IniKeys::DefaultInternalRecordDevice, 500));
     outputBox.onChange = [this] { cardChosen(outputBox, cards.render, sonaro::IniKeys::DefaultInternalPlayDevice); };
     inputBox.onChange = [this] { cardChosen(inputBox, inputCards, sonaro::IniKeys::DefaultInternalRecordDevice); };
-    for (auto* c : std::initializer_list<juce::Component*>{&inputLabel, &inputBox, &outputLabel, &outputBox})
+    cardStatus.setColour(juce::Label::textColourId, juce::Colours::red);
+    cardStatus.setJustificationType(juce::Justification::centredRight);
+    for (auto* c : std::initializer_list<juce::Component*>{&inputLabel, &inputBox, &outputLabel, &outputBox,
+                                                            &cardStatus})
         addAndMakeVisible(c);
 
     addChildComponent(*vstEffectPanel);
@@ -75,6 +79,7 @@ VSTHostPanel::VSTHostPanel()
 VSTHostPanel::~VSTHostPanel()
 {
     stopTimer();
+    cardWatch.stopWatching();
     engineThread.stopThread(-1);
     controller.stop();
     manager.removeEngineCallback(&rackPage().window().document().rack().processorPlayer());
@@ -128,6 +133,16 @@ void VSTHostPanel::showChosenCards()
     select(inputBox, inputCards, controller.chosenCards().recordPath);
 }
 
+void VSTHostPanel::watchCards(bool running)
+{
+    inputNote = outputNote = {};
+    cardStatus.setText({}, juce::dontSendNotification);
+    if (running)
+        cardWatch.watch(controller.chosenCards(), controller.cards());
+    else
+        cardWatch.stopWatching();
+}
+
 void VSTHostPanel::Warnings::warn(const juce::String& text)
 {
     juce::MessageManager::callAsync(
@@ -161,6 +176,7 @@ void VSTHostPanel::resized()
     outputLabel.setBounds(right - 225, 8, 40, 24);
     inputBox.setBounds(right - 415, 8, 180, 24);
     inputLabel.setBounds(right - 455, 8, 40, 24);
+    cardStatus.setBounds(260, 8, juce::jmax(0, right - 460 - 260), 24);
     const auto pageArea = getLocalBounds().withTrimmedTop(40);
     for (auto* page : std::initializer_list<juce::Component*>{vstEffectPanel.get(), &onlinePage, vstSettingPanel.get()})
         page->setBounds(pageArea);
@@ -180,6 +196,7 @@ void VSTHostPanel::handleMessage(const juce::Message& message)
         engineThread.request(sonaro::EngineThread::startEngine);
         break;
     case 26:
+        watchCards(false);
         setControlsEnabled(false);
         vstSettingPanel->restoreButton.setEnabled(true);
         engineThread.request(sonaro::EngineThread::stopEngine);
@@ -190,6 +207,7 @@ void VSTHostPanel::handleMessage(const juce::Message& message)
         break;
     case 32:
         vstEffectPanel->engineToggle.setOn(m->intValue == 1);
+        watchCards(m->intValue == 1);
         if (m->intValue == 1)
             showChosenCards();
         else
@@ -198,9 +216,19 @@ void VSTHostPanel::handleMessage(const juce::Message& message)
         vstSettingPanel->refreshStatus();
         break;
     case 34:
+        watchCards(controller.isRunning());
         setControlsEnabled(true);
         vstSettingPanel->refreshStatus();
         break;
+    case sonaro::CardWatch::cardMessage:
+    {
+        auto& note = m->text1 == "input" ? inputNote : outputNote;
+        note = m->intValue == 1 ? juce::String()
+                                : juce::String::fromUTF8(m->text1 == "input" ? "麦克风已断开: " : "耳机已断开: ")
+                                      + m->text2 + juce::String::fromUTF8(", 插回后自动恢复");
+        cardStatus.setText((inputNote + " " + outputNote).trim(), juce::dontSendNotification);
+        break;
+    }
     case 41:
         manager.setMicGain(m->intValue);
         break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/VSTOnlinePanel.h"
+#include "engine/CardWatch.h"
 #include "engine/EngineController.h"
 #include "engine/EngineThread.h"
 #include "engine/MyAudioManager.h"
@@ -46,6 +47,9 @@ public:
     juce::TextButton tabButtons[tabCount];
     juce::Label inputLabel, outputLabel;
     juce::ComboBox inputBox, outputBox;
+    /** What became of the engine's cards while it runs ("麦克风已断开…"); empty
+        while they are there. */
+    juce::Label cardStatus;
 
     void paint(juce::Graphics& g) override;
     void resized() override;
@@ -58,6 +62,8 @@ private:
     void cardChosen(juce::ComboBox& box, const std::vector<sonaro::SoundCardFilter>& cards, const sonaro::IniKey& key);
     void setControlsEnabled(bool enabled);
     void showChosenCards();
+    /** Message thread: the cards of the engine watched while it runs, none otherwise. */
+    void watchCards(bool running);
 
     /** Warning boxes shown on the message thread, whichever thread asks. */
     struct Warnings : sonaro::EngineWarnings
@@ -74,6 +80,8 @@ private:
     Warnings warnings;
     sonaro::EngineController controller;
     sonaro::EngineThread engineThread;
+    sonaro::CardWatch cardWatch;
+    juce::String inputNote, outputNote; // what cardStatus says of each card
     sonaro::SoundCardFilters cards;
     std::vector<sonaro::SoundCardFilter> inputCards;
     std::unique_ptr<sonaro::VSTEffectPanel> vstEffectPanel;

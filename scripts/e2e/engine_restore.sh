@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# The program killed while the engine runs, on a private sound server and Xvfb: its next
+# start gives the desktop back by itself, as it was at the latest switch-on (a headset and
+# a microphone connected and made the defaults between two runs included), and says so in
+# a box "提示". snvad_srv stands in for the virtual card, null sinks and sine sources for
+# the real cards.
+#   engine_restore.sh <demo program folder> <snvad_srv> <shots folder>
+set -euo pipefail
+
+demo="$1"
+snvad="$2"
+shots="$3"
+source "$(dirname "$0")/workspace.sh"
+make_workspace
+
+fail() {
+    echo "FAIL (engine restore): $*" >&2
+    for log in "$work"/*.log; do tail -n 8 "$log" | sed "s|^|  $(basename "$log"): |" >&2; done
+    exit 1
+}
+
+# start_sound_server: the server this scenario runs on (another may be swapped in).
+start_sound_server() { start_pulse; }
+
+copy_program "$demo" || fail "no program at $demo"
+[ -f "$work/program/rirUdizo.so" ] || fail "the demo folder has no engine driver"
+setting="$work/program/setting"
+rm -f "$setting/set.ini" "$setting/plugin-list.xml" "$setting/restore-devices.xml" "$setting/engine-running"
+mkdir -p "$shots"
+
+start_sound_server || fail "the sound server did not start"
+add_null_sink e2e_headphones "Headphones" >/dev/null
+add_null_sink e2e_speakers "Speakers" >/dev/null
+add_tone_source e2e_mic 440 >/dev/null
+pactl set-default-sink e2e_headphones
+pactl set-default-source e2e_mic
+"$snvad" >"$work/snvad.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do grep -q ready "$work/snvad.log" && break; sleep 0.1; done
+grep -q ready "$work/snvad.log" || fail "snvad_srv did not start"
+start_xvfb || fail "Xvfb did not start"
+
+# What the user sees of the desktop: every sink and source on or off, the virtual
+# card's own apart, and the defaults.
+desktop() {
+    pactl list short sinks | awk '$2 !~ /^sonaro_/ {print "sink", $2, ($NF == "SUSPENDED" ? "off" : "on")}'
+    pactl list short sources | grep -v '\.monitor' |
+        awk '$2 !~ /^sonaro_/ {print "source", $2, ($NF == "SUSPENDED" ? "off" : "on")}'
+    echo "default sink $(pactl get-default-sink)"
+    echo "default source $(pactl get-default-source)"
+}
+
+# open_page: starts the program and waits for its window and the plug-in scan.
+open_page() {
+    start_program
+    main_window >/dev/null || fail "no main window ($1)"
+    for _ in $(seq 600); do [ -s "$setting/plugin-list.xml" ] && break; sleep 0.1; done
+    sleep 1
+    wid="$(main_window)" || fail "no main window after the scan ($1)"
+}
+
+# switch <from sink>: clicks the engine switch and waits for the default sink to leave
+# <from sink>; the switch is at (5, 0) of the page, the page at (100, 40).
+switch() {
+    xdotool mousemove --window "$wid" 145 65 click 1
+    for _ in $(seq 150); do [ "$(pactl get-default-sink)" != "$1" ] && break; sleep 0.1; done
+    [ "$(pactl get-default-sink)" != "$1" ] || fail "the engine switch did not change the default sink"
+}
+
+# A first run: switched on and off again, so a snapshot of that desktop exists.
+open_page "first run"
+switch e2e_headphones
+[ -f "$setting/engine-running" ] || fail "no running marker while the engine runs"
+switch "$(pactl get-default-sink)"
+for _ in $(seq 100); do [ -f "$setting/engine-running" ] || break; sleep 0.1; done
+[ -f "$setting/engine-running" ] && fail "the running marker is left after switch-off"
+stop_program
+
+# Between two runs a headset and a second microphone come and become the defaults.
+add_null_sink e2e_headset "USB Headset" >/dev/null
+add_tone_source e2e_headset_mic 660 >/dev/null
+pactl set-default-sink e2e_headset
+pactl set-default-source e2e_headset_mic
+before="$(desktop)"
+
+# The second run is killed while the engine runs.
+open_page "second run"
+switch e2e_headset
+sleep 1
+kill -KILL "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+[ "$(pactl get-default-sink)" != e2e_headset ] || fail "the engine did not run before the kill"
+[ -f "$setting/engine-running" ] || fail "no running marker after the kill"
+
+# The next start gives the desktop back by itself and says so.
+start_program
+box=""
+for _ in $(seq 300); do
+    box="$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^提示$" 2>/dev/null | head -n1 || true)"
+    [ -n "$box" ] && break
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended at its start after the kill"
+    sleep 0.1
+done
+[ -n "$box" ] || fail "the start after the kill said nothing"
+import -window "$box" "$shots/restore-after-kill.png"
+echo "screenshot: $shots/restore-after-kill.png"
+restored="$(desktop)"
+diff <(echo "$before") <(echo "$restored") >&2 || fail "the start after the kill did not give the desktop back"
+[ -f "$setting/engine-running" ] && fail "the running marker is left after the restore"
+stop_program
+echo "PASS (engine restore)"
