@@ -61,10 +61,16 @@ open_page() {
 
 # switch <from sink>: clicks the engine switch and waits for the default sink to leave
 # <from sink>; the switch is at (5, 0) of the page, the page at (100, 40).
+# On a loaded machine the page may not take the first click yet: the switch is clicked
+# again while nothing has changed (it is disabled while the engine starts or stops).
 switch() {
-    xdotool mousemove --window "$wid" 145 65 click 1
-    for _ in $(seq 150); do [ "$(pactl get-default-sink)" != "$1" ] && break; sleep 0.1; done
-    [ "$(pactl get-default-sink)" != "$1" ] || fail "the engine switch did not change the default sink"
+    for _ in 1 2 3; do
+        xdotool mousemove --window "$wid" 145 65 click 1
+        for _ in $(seq 100); do [ "$(pactl get-default-sink)" != "$1" ] && break; sleep 0.1; done
+        [ "$(pactl get-default-sink)" != "$1" ] && return 0
+    done
+    import -window "$wid" "$shots/restore-switch-failed.png"
+    fail "the engine switch did not change the default sink"
 }
 
 # A first run: switched on and off again, so a snapshot of that desktop exists.
