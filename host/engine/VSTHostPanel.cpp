@@ -60,10 +60,7 @@ VSTHostPanel::VSTHostPanel()
     fillCardBox(inputBox, inputCards, settings.getString(sonaro::IniKeys::DefaultInternalRecordDevice, 500));
     outputBox.onChange = [this] { cardChosen(outputBox, cards.render, sonaro::IniKeys::DefaultInternalPlayDevice); };
     inputBox.onChange = [this] { cardChosen(inputBox, inputCards, sonaro::IniKeys::DefaultInternalRecordDevice); };
-    cardStatus.setColour(juce::Label::textColourId, juce::Colours::red);
-    cardStatus.setJustificationType(juce::Justification::centredRight);
-    for (auto* c : std::initializer_list<juce::Component*>{&inputLabel, &inputBox, &outputLabel, &outputBox,
-                                                            &cardStatus})
+    for (auto* c : std::initializer_list<juce::Component*>{&inputLabel, &inputBox, &outputLabel, &outputBox})
         addAndMakeVisible(c);
 
     addChildComponent(*vstEffectPanel);
@@ -135,12 +132,13 @@ void VSTHostPanel::showChosenCards()
 
 void VSTHostPanel::watchCards(bool running)
 {
-    inputNote = outputNote = {};
-    cardStatus.setText({}, juce::dontSendNotification);
     if (running)
         cardWatch.watch(controller.chosenCards(), controller.cards());
     else
+    {
         cardWatch.stopWatching();
+        showChosenCards(); // no note of a card gone is left in a box
+    }
 }
 
 void VSTHostPanel::Warnings::warn(const juce::String& text)
@@ -176,7 +174,6 @@ void VSTHostPanel::resized()
     outputLabel.setBounds(right - 225, 8, 40, 24);
     inputBox.setBounds(right - 415, 8, 180, 24);
     inputLabel.setBounds(right - 455, 8, 40, 24);
-    cardStatus.setBounds(260, 8, juce::jmax(0, right - 460 - 260), 24);
     const auto pageArea = getLocalBounds().withTrimmedTop(40);
     for (auto* page : std::initializer_list<juce::Component*>{vstEffectPanel.get(), &onlinePage, vstSettingPanel.get()})
         page->setBounds(pageArea);
@@ -221,14 +218,15 @@ void VSTHostPanel::handleMessage(const juce::Message& message)
         vstSettingPanel->refreshStatus();
         break;
     case sonaro::CardWatch::cardMessage:
-    {
-        auto& note = m->text1 == "input" ? inputNote : outputNote;
-        note = m->intValue == 1 ? juce::String()
-                                : juce::String::fromUTF8(m->text1 == "input" ? "麦克风已断开: " : "耳机已断开: ")
-                                      + m->text2 + juce::String::fromUTF8(", 插回后自动恢复");
-        cardStatus.setText((inputNote + " " + outputNote).trim(), juce::dontSendNotification);
+        // The card's box says that it is gone, and shows the card again once it is back.
+        if (m->intValue == 1)
+            showChosenCards();
+        else
+            (m->text1 == "input" ? inputBox : outputBox)
+                .setText(juce::String::fromUTF8(m->text1 == "input" ? "麦克风已断开, 插回后自动恢复"
+                                                                    : "耳机已断开, 插回后自动恢复"),
+                         juce::dontSendNotification);
         break;
-    }
     case 41:
         manager.setMicGain(m->intValue);
         break;

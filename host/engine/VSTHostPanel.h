@@ -47,9 +47,6 @@ public:
     juce::TextButton tabButtons[tabCount];
     juce::Label inputLabel, outputLabel;
     juce::ComboBox inputBox, outputBox;
-    /** What became of the engine's cards while it runs ("麦克风已断开…"); empty
-        while they are there. */
-    juce::Label cardStatus;
 
     void paint(juce::Graphics& g) override;
     void resized() override;
@@ -81,7 +78,6 @@ private:
     sonaro::EngineController controller;
     sonaro::EngineThread engineThread;
     sonaro::CardWatch cardWatch;
-    juce::String inputNote, outputNote; // what cardStatus says of each card
     sonaro::SoundCardFilters cards;
     std::vector<sonaro::SoundCardFilter> inputCards;
     std::unique_ptr<sonaro::VSTEffectPanel> vstEffectPanel;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The program killed while the engine runs, on a private sound server and Xvfb: its next
+# The engine page while a microphone goes and comes back, and the program killed while
+# the engine runs, on a private sound server and Xvfb: its next
 # start gives the desktop back by itself, as it was at the latest switch-on (a headset and
 # a microphone connected and made the defaults between two runs included), and says so in
 # a box "提示". snvad_srv stands in for the virtual card, null sinks and sine sources for
@@ -31,7 +32,7 @@ mkdir -p "$shots"
 start_sound_server || fail "the sound server did not start"
 add_null_sink e2e_headphones "Headphones" >/dev/null
 add_null_sink e2e_speakers "Speakers" >/dev/null
-add_tone_source e2e_mic 440 >/dev/null
+mic_module="$(add_tone_source e2e_mic 440)"
 pactl set-default-sink e2e_headphones
 pactl set-default-source e2e_mic
 "$snvad" >"$work/snvad.log" 2>&1 &
@@ -77,6 +78,24 @@ switch() {
 open_page "first run"
 switch e2e_headphones
 [ -f "$setting/engine-running" ] || fail "no running marker while the engine runs"
+# The microphone unplugged while the engine runs: the input box says so ("麦克风已断开…"
+# instead of the card's name); plugged back, it shows the card again.
+for _ in $(seq 100); do pactl list source-outputs | grep -q 'media.name = "engine input"' && break; sleep 0.1; done
+pactl list source-outputs | grep -q 'media.name = "engine input"' || fail "the engine device did not open"
+input_box() { # <name>: the input box (window x 435, y 8, 180 x 24) as $work/<name>.png
+    import -window "$wid" "$work/window-$1.png"
+    convert "$work/window-$1.png" -crop 180x24+435+8 +repage "$work/$1.png"
+}
+differs() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true)" -gt 50 ]; }
+input_box running
+pactl unload-module "$mic_module"
+for _ in $(seq 50); do input_box gone; differs running gone && break; sleep 0.1; done
+cp "$work/window-gone.png" "$shots/engine-page-microphone-gone.png"
+echo "screenshot: $shots/engine-page-microphone-gone.png"
+differs running gone || fail "the page did not say that the microphone is gone"
+mic_module="$(add_tone_source e2e_mic 440)"
+for _ in $(seq 50); do input_box back; differs running back || break; sleep 0.1; done
+differs running back && fail "the input box does not show the microphone again after it came back"
 switch "$(pactl get-default-sink)"
 for _ in $(seq 100); do [ -f "$setting/engine-running" ] || break; sleep 0.1; done
 [ -f "$setting/engine-running" ] && fail "the running marker is left after switch-off"
