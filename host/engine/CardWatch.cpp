@@ -14,6 +14,16 @@ bool isListed(const std::vector<SoundCardFilter>& filters, const std::string& pa
     return false;
 }
 
+/** Whether the sound server answered the listing: it lists a device of its own. */
+bool serverAnswered(const SoundCardFilters& cards)
+{
+    for (const auto* filters : {&cards.render, &cards.capture})
+        for (const auto& filter : *filters)
+            if (filter.path.starts_with("pulse:"))
+                return true;
+    return false;
+}
+
 std::string nameOf(const std::vector<SoundCardFilter>& filters, const std::string& path)
 {
     for (const auto& filter : filters)
@@ -41,6 +51,7 @@ void CardWatch::watch(const DriverConfiguration::Choice& cards, const SoundCardF
         const juce::ScopedLock sl(lock);
         input = {cards.recordPath, nameOf(listed.capture, cards.recordPath), true};
         output = {cards.playPath, nameOf(listed.render, cards.playPath), true};
+        serverSeen = true;
         ++generation;
     }
     if (!isThreadRunning())
@@ -73,6 +84,10 @@ void CardWatch::run()
         const juce::ScopedLock sl(lock);
         if (seen != generation)
             continue; // watched cards changed while listing
+        const bool answered = serverAnswered(cards);
+        if (serverSeen && !answered)
+            hostPanel.postMessage(new MyMessage(serverGoneMessage));
+        serverSeen = answered;
         for (auto* card : {&input, &output})
         {
             if (card->path.empty())

@@ -15,12 +15,18 @@ namespace sonaro
     cards it uses are still there, and tells the host panel when one goes or
     comes back: message 43 with 0 (gone) or 1 (back), text 1 "input" or
     "output", text 2 the card's name. The engine's driver takes a card that
-    comes back by itself; this only lets the page say what is going on. */
+    comes back by itself; this only lets the page say what is going on.
+
+    A listing without any device of the sound server means the server has
+    stopped (or restarted, or stopped answering): message 44, once until the
+    server is seen again. The desktop the engine switched over is gone with it. */
 class CardWatch : public juce::Thread
 {
 public:
     /** The message code of a card gone or back. */
     static constexpr int cardMessage = 43;
+    /** The message code of the sound server gone. */
+    static constexpr int serverGoneMessage = 44;
 
     CardWatch(std::function<SoundCardFilters()> listCards, juce::MessageListener& hostPanel,
               int intervalMs = 1000);
@@ -46,6 +52,7 @@ private:
     const int intervalMs;
     juce::CriticalSection lock;
     Watched input, output; // under lock
+    bool serverSeen = true; // under lock
     int generation = 0;    // under lock: a new watch makes an older listing stale
 };
 

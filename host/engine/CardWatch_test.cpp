@@ -54,7 +54,7 @@ struct Machine
 SoundCardFilters withMicrophone(bool present)
 {
     SoundCardFilters cards;
-    cards.render = {{"hw:0,0", "PCI\\1", "Headphones", 0, {}}};
+    cards.render = {{"hw:0,0", "PCI\\1", "Headphones", 0, {}}, {"pulse:hdmi", "PULSE\\hdmi", "HDMI", 0, {}}};
     if (present)
         cards.capture = {{"pulse:usb-mic", "USB\\VID_1", "USB Microphone", 0, {}}};
     return cards;
@@ -97,6 +97,32 @@ TEST(CardWatch, TellsThePageWhenTheEnginesMicrophoneGoesAndComesBack)
     for (int i = 0; i < 500 && machine.listingCount() < again + 5; ++i)
         sonaro::test::dispatchPendingMessages();
     ASSERT_GE(machine.listingCount(), again + 5);
+    sonaro::test::dispatchPendingMessages();
+    EXPECT_EQ(page.answers.size(), 2u);
+}
+
+TEST(CardWatch, TellsThePageOnceWhenTheSoundServerIsGone)
+{
+    Machine machine;
+    machine.set(withMicrophone(true));
+    Recorder page;
+    CardWatch watch([&] { return machine.list(); }, page, 2);
+    watch.watch({"hw:0,0", "pulse:usb-mic"}, withMicrophone(true));
+
+    // The server stops: only the ALSA card is listed.
+    SoundCardFilters alsaOnly;
+    alsaOnly.render = {{"hw:0,0", "PCI\\1", "Headphones", 0, {}}};
+    machine.set(alsaOnly);
+    for (int i = 0; i < 500 && page.answers.size() < 2; ++i)
+        sonaro::test::dispatchPendingMessages();
+    ASSERT_EQ(page.answers.size(), 2u);
+    EXPECT_EQ(page.answers[0], (Recorder::Answer{44, 0, "", ""}));
+    EXPECT_EQ(page.answers[1], (Recorder::Answer{43, 0, "input", "USB Microphone"}));
+
+    // Told once while it stays away.
+    const int listed = machine.listingCount();
+    for (int i = 0; i < 500 && machine.listingCount() < listed + 5; ++i)
+        sonaro::test::dispatchPendingMessages();
     sonaro::test::dispatchPendingMessages();
     EXPECT_EQ(page.answers.size(), 2u);
 }

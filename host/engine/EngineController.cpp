@@ -100,6 +100,36 @@ void EngineController::stop()
     running = false;
 }
 
+juce::String EngineController::serverLostText()
+{
+    return utf8("声音服务已停止或重新启动, 音效引擎已关闭, 需要时请重新打开。");
+}
+
+juce::String EngineController::stopAfterServerLoss()
+{
+    stop();
+    // The server that comes back (or its replacement) may take a moment to
+    // show its devices again.
+    const auto listed = RestoreDevices::listedEndpoints(parts.snapshotFile);
+    const auto allThere = [&]
+    {
+        std::vector<std::string> present;
+        for (const auto flow : {EndpointFlow::playback, EndpointFlow::recording})
+            for (const auto& endpoint : parts.endpoints.list(flow))
+                present.push_back(endpoint.id);
+        if (present.empty())
+            return false;
+        return std::all_of(listed.begin(), listed.end(), [&](const std::string& id)
+                           { return std::find(present.begin(), present.end(), id) != present.end(); });
+    };
+    for (int waited = 0; waited < parts.serverWaitMs && !allThere(); waited += 200)
+        juce::Thread::sleep(200);
+    RestoreDevices::Missing missing;
+    const auto result = RestoreDevices::emergencyRestore(parts.endpoints, parts.snapshotFile, &missing);
+    endpointSwitch.hideVirtualCard();
+    return serverLostText() + "\n" + RestoreDevices::message(result, missing);
+}
+
 void EngineController::restart()
 {
     if (!running)

@@ -60,6 +60,8 @@ public:
         /** The file that says the engine has the desktop switched over
             (EngineRunningMarker); none when empty. */
         juce::File runningMarker = {};
+        /** How long a stop after the sound server went waits for it to be back. */
+        int serverWaitMs = 10000;
     };
 
     /** Start's answers that are not 0 (running). */
@@ -75,6 +77,12 @@ public:
     /** 0 when the engine runs (at once when it ran already), else a StartFailure. */
     int start();
     void stop();
+    /** After the sound server went away (stopped or restarted) with the
+        engine on: stops the engine, waits up to serverWaitMs for a server
+        that lists every endpoint of the snapshot again, gives the desktop
+        back from the snapshot and answers the text that tells the user what
+        happened and what could not be given back. */
+    juce::String stopAfterServerLoss();
     /** With the engine running: the device is closed and opened again on the
         cards of the settings. No endpoint changes. */
     void restart();
@@ -88,6 +96,7 @@ public:
     static juce::String virtualCardMissingText();
     static juce::String noRealCardsText(bool playbackMissing, bool recordingMissing);
     static juce::String deviceFailedText(const juce::String& error);
+    static juce::String serverLostText();
 
 private:
     void writeDriverConfiguration();

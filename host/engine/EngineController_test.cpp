@@ -360,3 +360,49 @@ TEST_F(EngineControllerTest, AfterARunThatEndedWithTheEngineOnTheNextStartGivesT
     EXPECT_FALSE(giveDesktopBackAfterUnfinishedRun(endpoints, marker, snapshot).has_value());
     EXPECT_EQ(endpoints.changes, changes);
 }
+
+TEST_F(EngineControllerTest, AfterTheSoundServerWentTheEngineStopsAndGivesTheDesktopBackFromTheSnapshot)
+{
+    build();
+    const auto snapshot = folder.getChildFile("setting/restore-devices.xml");
+    const auto marker = folder.getChildFile("setting/engine-running");
+    EngineController::Parts parts{*manager, endpoints, registry, settings, warnings, [this] { return cards; },
+                                  folder.getChildFile("sonaro").getFullPathName().toStdString(), 0, snapshot,
+                                  marker};
+    parts.serverWaitMs = 0;
+    controller = std::make_unique<EngineController>(parts);
+    const auto before = stateOf(endpoints);
+    ASSERT_EQ(controller->start(), 0);
+
+    // A new server: its devices as it starts them (all on, its own defaults),
+    // the virtual card's made again by the card service, one microphone not
+    // (yet) there.
+    endpoints = MemoryEndpoints();
+    endpoints.add(EndpointFlow::playback, "speakers", "Speakers (Realtek High Definition Audio)");
+    endpoints.add(EndpointFlow::playback, "hdmi", "HDMI Output");
+    endpoints.add(EndpointFlow::playback, "card", "Sonaro虚拟设备 (SNVAD)");
+    endpoints.add(EndpointFlow::recording, "mic", "Microphone (Realtek)");
+    endpoints.add(EndpointFlow::recording, "card-mic", "Sonaro虚拟设备 麦克风 (SNVAD)");
+    endpoints.setDefault("hdmi", EndpointRole::multimedia);
+    endpoints.setDefault("card-mic", EndpointRole::multimedia);
+
+    const auto text = controller->stopAfterServerLoss();
+    EXPECT_FALSE(controller->isRunning());
+    EXPECT_EQ(manager->getCurrentAudioDevice(), nullptr);
+    EXPECT_FALSE(marker.exists());
+    EXPECT_TRUE(text.startsWith(EngineController::serverLostText()));
+    EXPECT_TRUE(text.contains(juce::String::fromUTF8("恢复未完成"))) << text;
+    EXPECT_TRUE(text.contains("usb-mic")) << text;
+    const auto after = stateOf(endpoints);
+    EXPECT_EQ(after.at("default 0/1"), before.at("default 0/1"));
+    EXPECT_EQ(after.at("default 1/1"), before.at("default 1/1"));
+    EXPECT_EQ(after.at("card"), "off");
+    EXPECT_EQ(after.at("card-mic"), "off");
+
+    // With every device back, the same gives the whole desktop back.
+    endpoints.add(EndpointFlow::recording, "usb-mic", "USB Microphone");
+    ASSERT_EQ(controller->start(), 0);
+    endpoints.setDefault("hdmi", EndpointRole::multimedia);
+    EXPECT_EQ(controller->stopAfterServerLoss(),
+              EngineController::serverLostText() + "\n" + juce::String::fromUTF8("恢复完成"));
+}

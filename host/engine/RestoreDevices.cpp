@@ -224,6 +224,18 @@ RestoreDevices::Result RestoreDevices::emergencyRestore(SystemEndpoints& endpoin
     return complete ? restored : incomplete;
 }
 
+std::vector<std::string> RestoreDevices::listedEndpoints(const juce::File& file)
+{
+    std::vector<std::string> ids;
+    const auto root = readXmlFile(file, maxFileBytes);
+    const auto* enable = root != nullptr ? root->getChildByName("EnableDevices") : nullptr;
+    if (enable != nullptr)
+        for (const auto* device : enable->getChildIterator())
+            if (const auto id = idIn(*device))
+                ids.push_back(*id);
+    return ids;
+}
+
 juce::String RestoreDevices::message(Result result, const Missing& missing)
 {
     const auto list = [](const std::vector<std::string>& names) {

@@ -97,6 +97,9 @@ public:
         the endpoints were switched on. */
     static Result emergencyRestore(SystemEndpoints& endpoints, const juce::File& file, Missing* missing = nullptr);
 
+    /** The IDs the snapshot lists in EnableDevices; empty when it cannot be read. */
+    static std::vector<std::string> listedEndpoints(const juce::File& file);
+
     /** The text of the information box "提示" for a result; for incomplete,
         missing names what could not be restored. */
     static juce::String message(Result result, const Missing& missing = {});

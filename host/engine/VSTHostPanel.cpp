@@ -204,6 +204,8 @@ void VSTHostPanel::handleMessage(const juce::Message& message)
         break;
     case 32:
         vstEffectPanel->engineToggle.setOn(m->intValue == 1);
+        if (m->text1.isNotEmpty())
+            warnings.warn(m->text1); // why the engine stopped by itself
         watchCards(m->intValue == 1);
         if (m->intValue == 1)
             showChosenCards();
@@ -216,6 +218,11 @@ void VSTHostPanel::handleMessage(const juce::Message& message)
         watchCards(controller.isRunning());
         setControlsEnabled(true);
         vstSettingPanel->refreshStatus();
+        break;
+    case sonaro::CardWatch::serverGoneMessage:
+        watchCards(false);
+        setControlsEnabled(false);
+        engineThread.request(sonaro::EngineThread::stopAfterServerLoss);
         break;
     case sonaro::CardWatch::cardMessage:
         // The card's box says that it is gone, and shows the card again once it is back.
