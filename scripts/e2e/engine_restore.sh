@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The engine page while a microphone goes and comes back, and the program killed while
-# the engine runs, on a private sound server and Xvfb: its next
-# start gives the desktop back by itself, as it was at the latest switch-on (a headset and
-# a microphone connected and made the defaults between two runs included), and says so in
-# a box "提示". snvad_srv stands in for the virtual card, null sinks and sine sources for
-# the real cards.
+# The engine page on a private sound server and Xvfb, with snvad_srv for the virtual card
+# and null sinks and sine sources for the real cards:
+# - a microphone unplugged while the engine runs is named in the input box, which shows
+#   the card again once it is back;
+# - the program killed while the engine runs: its next start gives the desktop back by
+#   itself, as it was at the latest switch-on (a headset and a microphone connected and
+#   made the defaults between two runs included), and says so in a box "提示";
+# - the sound server restarted while the engine runs: the engine stops by itself, the
+#   desktop comes back on the new server as at switch-on, and a box says so.
 #   engine_restore.sh <demo program folder> <snvad_srv> <shots folder>
 set -euo pipefail
 
@@ -30,6 +33,7 @@ rm -f "$setting/set.ini" "$setting/plugin-list.xml" "$setting/restore-devices.xm
 mkdir -p "$shots"
 
 start_sound_server || fail "the sound server did not start"
+server_pid="${pids[-1]}"
 add_null_sink e2e_headphones "Headphones" >/dev/null
 add_null_sink e2e_speakers "Speakers" >/dev/null
 mic_module="$(add_tone_source e2e_mic 440)"
@@ -132,5 +136,42 @@ echo "screenshot: $shots/restore-after-kill.png"
 restored="$(desktop)"
 diff <(echo "$before") <(echo "$restored") >&2 || fail "the start after the kill did not give the desktop back"
 [ -f "$setting/engine-running" ] && fail "the running marker is left after the restore"
+
+# The sound server restarted while the engine runs: the engine stops by itself, gives
+# the desktop back on the new server as at switch-on and says so; it is not left
+# "running" in silence.
+xdotool key --window "$box" Return
+for _ in $(seq 50); do
+    xdotool search --all --onlyvisible --pid "$program_pid" --name "^提示$" >/dev/null 2>&1 || break
+    sleep 0.1
+done
+wid="$(main_window)" || fail "no main window after the restore's box"
+switch e2e_headset
+for _ in $(seq 100); do pactl list source-outputs | grep -q 'media.name = "engine input"' && break; sleep 0.1; done
+pactl list source-outputs | grep -q 'media.name = "engine input"' || fail "the engine device did not open (third run)"
+input_box running
+kill "$server_pid"
+wait "$server_pid" 2>/dev/null || true
+for _ in $(seq 100); do input_box gone; differs running gone && break; sleep 0.1; done
+differs running gone || fail "the page did not notice that the sound server went"
+start_sound_server || fail "the sound server did not start again"
+server_pid="${pids[-1]}"
+add_null_sink e2e_headphones "Headphones" >/dev/null
+add_null_sink e2e_speakers "Speakers" >/dev/null
+add_tone_source e2e_mic 440 >/dev/null
+add_null_sink e2e_headset "USB Headset" >/dev/null
+add_tone_source e2e_headset_mic 660 >/dev/null
+box=""
+for _ in $(seq 300); do
+    box="$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^提示$" 2>/dev/null | head -n1 || true)"
+    [ -n "$box" ] && break
+    sleep 0.1
+done
+[ -n "$box" ] || fail "the page said nothing after the sound server restarted"
+import -window "$box" "$shots/engine-after-server-restart.png"
+echo "screenshot: $shots/engine-after-server-restart.png"
+after_restart="$(desktop)"
+diff <(echo "$before") <(echo "$after_restart") >&2 || fail "the desktop is not back after the server restarted"
+pactl list source-outputs | grep -q 'media.name = "engine input"' && fail "the engine still runs after the server restarted"
 stop_program
 echo "PASS (engine restore)"
