@@ -140,11 +140,17 @@ diff <(echo "$before") <(echo "$restored") >&2 || fail "the start after the kill
 # The sound server restarted while the engine runs: the engine stops by itself, gives
 # the desktop back on the new server as at switch-on and says so; it is not left
 # "running" in silence.
-xdotool key --window "$box" Return
+# The box is closed with its button; a window found may already be one the toolkit
+# replaced, so it is looked up again until none is left.
 for _ in $(seq 50); do
-    xdotool search --all --onlyvisible --pid "$program_pid" --name "^提示$" >/dev/null 2>&1 || break
+    box="$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^提示$" 2>/dev/null | head -n1 || true)"
+    [ -n "$box" ] || break
+    # Its OK button, centred near the bottom of the box.
+    eval "$(xdotool getwindowgeometry --shell "$box" 2>/dev/null || true)"
+    xdotool mousemove --window "$box" "$((${WIDTH:-490} / 2))" "$((${HEIGHT:-216} - 38))" click 1 2>/dev/null || true
     sleep 0.1
 done
+[ -z "$box" ] || fail "the restore's box did not close"
 wid="$(main_window)" || fail "no main window after the restore's box"
 switch e2e_headset
 for _ in $(seq 100); do pactl list source-outputs | grep -q 'media.name = "engine input"' && break; sleep 0.1; done
