@@ -107,8 +107,8 @@ private:
     LinkRing music, listenOnly, mic;
     MusicTreatments musicTreatments;
 
-    /** Set by openDriver and closeDriver, which run while the thread is stopped. */
-    bool wanted = false;
+    /** Set by openDriver and closeDriver (engine thread), read by the link thread. */
+    std::atomic<bool> wanted {false};
 
     // Link thread's own.
     int passesClosed = 0;
