@@ -23,8 +23,13 @@ fail() {
     exit 1
 }
 
-# start_sound_server: the server this scenario runs on (another may be swapped in).
-start_sound_server() { start_pulse; }
+# start_sound_server: the server this scenario runs on; workspace.sh may define another.
+declare -F start_sound_server >/dev/null || start_sound_server() { start_pulse; }
+# stop_sound_server: ends the server start_sound_server started (its pid: server_pid).
+declare -F stop_sound_server >/dev/null || stop_sound_server() {
+    kill "$server_pid"
+    wait "$server_pid" 2>/dev/null || true
+}
 
 copy_program "$demo" || fail "no program at $demo"
 [ -f "$work/program/rirUdizo.so" ] || fail "the demo folder has no engine driver"
@@ -156,8 +161,7 @@ switch e2e_headset
 for _ in $(seq 100); do pactl list source-outputs | grep -q 'media.name = "engine input"' && break; sleep 0.1; done
 pactl list source-outputs | grep -q 'media.name = "engine input"' || fail "the engine device did not open (third run)"
 input_box running
-kill "$server_pid"
-wait "$server_pid" 2>/dev/null || true
+stop_sound_server
 for _ in $(seq 100); do input_box gone; differs running gone && break; sleep 0.1; done
 differs running gone || fail "the page did not notice that the sound server went"
 start_sound_server || fail "the sound server did not start again"
