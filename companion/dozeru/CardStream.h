@@ -33,6 +33,10 @@ public:
     /** The most frames the card hands over at once: a recording may have
         nothing for as long as that lasts, then that much at once. */
     virtual int deliveryFrames() const = 0;
+    /** True once the card or the sound server has ended the stream for good
+        (the device was removed, the server went away): only opening the card
+        again brings it back. */
+    virtual bool isGone() { return false; }
 
     /** The card behind a listed filter: an ALSA device ("hw:<card>,<device>")
         directly, which works once the engine has taken the card from the

@@ -4,6 +4,8 @@
 #include "common/RegistryStore.h"
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -16,6 +18,8 @@ namespace
 {
 /** Buffers after which the recording's start-up backlog is dropped. */
 constexpr int startBuffers = 4;
+/** How often a card that went is looked for again. */
+constexpr std::chrono::milliseconds reopenInterval {500};
 
 constexpr abi::Guid unknownId {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
@@ -197,21 +201,49 @@ abi::DriverError DozeruDriver::stop()
     return abi::driverOk;
 }
 
+bool DozeruDriver::reopenIfGone(std::unique_ptr<CardStream>& stream, const sonaro::SoundCardFilter& card,
+                                CardStream::Direction direction)
+{
+    if (!stream->isGone())
+        return false;
+    std::string why;
+    auto again = CardStream::open(card, direction, rate, frames, why);
+    if (again == nullptr)
+        return false;
+    stream = std::move(again);
+    return true;
+}
+
 void DozeruDriver::run()
 {
     const auto n = std::size_t(frames);
     float* in[2] = {channels.data(), channels.data() + n};
     float* out[2] = {channels.data() + 2 * n, channels.data() + 3 * n};
-    BacklogWatch backlog(frames, input->deliveryFrames(), rate);
+    std::optional<BacklogWatch> backlog;
+    backlog.emplace(frames, input->deliveryFrames(), rate);
+    auto nextReopen = std::chrono::steady_clock::now();
     for (int pass = 0; running; pass = std::min(pass + 1, startBuffers + 1))
     {
+        // A card that went (a microphone unplugged, the sound server
+        // restarted) is opened again twice a second until it is back; the
+        // other card keeps the pace meanwhile, the gone one gives silence.
+        if (const auto now = std::chrono::steady_clock::now(); now >= nextReopen)
+        {
+            nextReopen = now + reopenInterval;
+            if (reopenIfGone(input, settings->recording, CardStream::Direction::recording))
+            {
+                backlog.emplace(frames, input->deliveryFrames(), rate);
+                pass = 0;
+            }
+            reopenIfGone(output, settings->playback, CardStream::Direction::playback);
+        }
         // The recording card's pace is the driver's clock. What it recorded while
         // both cards started (the playback card's first buffers fill without
         // waiting) would stay behind as latency for good: it is dropped once.
         // Later, what piles up while this thread is held up (a busy machine) is
         // dropped once it stays (BacklogWatch), so that a stall costs a gap in
         // the sound but no lasting delay.
-        if (pass == startBuffers || (pass > startBuffers && backlog.dropNow(input->backlogFrames())))
+        if (pass == startBuffers || (pass > startBuffers && backlog->dropNow(input->backlogFrames())))
             input->discardBacklog();
         input->read(interleavedIn.data(), frames);
         for (std::size_t i = 0; i < n; ++i)

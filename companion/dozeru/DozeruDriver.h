@@ -55,6 +55,9 @@ public:
 private:
     ~DozeruDriver();
     void run();
+    /** Opens the card again when its stream is gone; true when it was. Driver thread. */
+    bool reopenIfGone(std::unique_ptr<CardStream>& stream, const sonaro::SoundCardFilter& card,
+                      CardStream::Direction direction);
 
     Guid classId;
     std::atomic<std::uint32_t> references {1};

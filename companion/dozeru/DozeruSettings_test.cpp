@@ -14,11 +14,11 @@ SoundCardFilters machine()
 {
     SoundCardFilters cards;
     // A card's playback and recording share its hardware id.
-    cards.render = {{"pulse:pch.out", "ALSA\\snd_hda\\PCH", "Speakers", 0},
-                    {"pulse:usb.out", "USB\\VID_0D8C&PID_0014", "USB Headset", 0},
-                    {"pulse:sonaro_vad", "PULSE\\sonaro_vad", "Sonaro虚拟设备 SNVAD", 0}};
-    cards.capture = {{"pulse:pch.in", "ALSA\\snd_hda\\PCH", "Internal Mic", 0},
-                     {"pulse:usb.in", "USB\\VID_0D8C&PID_0014", "USB Headset", 0}};
+    cards.render = {{"pulse:pch.out", "ALSA\\snd_hda\\PCH", "Speakers", 0, {}},
+                    {"pulse:usb.out", "USB\\VID_0D8C&PID_0014", "USB Headset", 0, {}},
+                    {"pulse:sonaro_vad", "PULSE\\sonaro_vad", "Sonaro虚拟设备 SNVAD", 0, {}}};
+    cards.capture = {{"pulse:pch.in", "ALSA\\snd_hda\\PCH", "Internal Mic", 0, {}},
+                     {"pulse:usb.in", "USB\\VID_0D8C&PID_0014", "USB Headset", 0, {}}};
     return cards;
 }
 
@@ -60,10 +60,10 @@ TEST(DozeruSettings, PlaybackAndRecordingOnTwoAlsaCardsKeepTheirMarks)
     // Each ALSA card lists both directions under one path.
     const auto pin = &SoundCardFilters::alsaPin;
     SoundCardFilters cards;
-    cards.render = {{"hw:0,0", "ALSA\\snd_hda\\PCH", "HDA Intel PCH", pin(0, false)},
-                    {"hw:1,0", "USB\\VID_0D8C&PID_0014", "USB Audio", pin(0, false)}};
-    cards.capture = {{"hw:0,0", "ALSA\\snd_hda\\PCH", "HDA Intel PCH", pin(0, true)},
-                     {"hw:1,0", "USB\\VID_0D8C&PID_0014", "USB Audio", pin(0, true)}};
+    cards.render = {{"hw:0,0", "ALSA\\snd_hda\\PCH", "HDA Intel PCH", pin(0, false), {}},
+                    {"hw:1,0", "USB\\VID_0D8C&PID_0014", "USB Audio", pin(0, false), {}}};
+    cards.capture = {{"hw:0,0", "ALSA\\snd_hda\\PCH", "HDA Intel PCH", pin(0, true), {}},
+                     {"hw:1,0", "USB\\VID_0D8C&PID_0014", "USB Audio", pin(0, true), {}}};
     for (const auto& [play, record] : {std::pair{"hw:0,0", "hw:1,0"}, std::pair{"hw:1,0", "hw:0,0"}})
     {
         MemoryRegistry registry;

@@ -56,10 +56,10 @@ std::unique_ptr<CardStream> PulseStream::open(const std::string& name, Direction
     result->stream = pa_stream_new(result->context, recording ? "engine input" : "engine output", &spec, nullptr);
     if (result->stream == nullptr)
         return fail("no stream");
-    const int connected =
-        recording ? pa_stream_connect_record(result->stream, name.c_str(), &attr, PA_STREAM_ADJUST_LATENCY)
-                  : pa_stream_connect_playback(result->stream, name.c_str(), &attr, PA_STREAM_ADJUST_LATENCY,
-                                               nullptr, nullptr);
+    const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
+    const int connected = recording ? pa_stream_connect_record(result->stream, name.c_str(), &attr, flags)
+                                    : pa_stream_connect_playback(result->stream, name.c_str(), &attr, flags,
+                                                                 nullptr, nullptr);
     if (connected < 0)
         return fail("the stream did not connect");
     while (!result->streamReady())
@@ -106,6 +106,12 @@ bool PulseStream::waitForServer(Clock::time_point deadline)
     // A stream that failed or was ended stays so: no point in waiting on.
     return PA_CONTEXT_IS_GOOD(pa_context_get_state(context)) &&
            (stream == nullptr || PA_STREAM_IS_GOOD(pa_stream_get_state(stream)));
+}
+
+bool PulseStream::isGone()
+{
+    runDueEvents();
+    return !PA_CONTEXT_IS_GOOD(pa_context_get_state(context)) || !PA_STREAM_IS_GOOD(pa_stream_get_state(stream));
 }
 
 void PulseStream::runDueEvents()

@@ -19,7 +19,11 @@ namespace dozeru
     touches it. A read or write that the server leaves waiting for longer than
     its patience (twice the server's granted buffer, at least 250 ms) gives up
     (silence for a read), so a server that stops answering cannot hold the
-    driver's thread, nor its stop, for longer than that. */
+    driver's thread, nor its stop, for longer than that.
+
+    A stream stays on its sink or source: when that goes, the server ends the
+    stream instead of moving it to the default one, which while the engine
+    runs is the virtual card's own (the engine would record its own output). */
 class PulseStream final : public CardStream
 {
 public:
@@ -32,6 +36,7 @@ public:
     void discardBacklog() override;
     int backlogFrames() override;
     int deliveryFrames() const override { return delivery; }
+    bool isGone() override;
 
     /** How long a read or write waits for the server at least before it gives
         up; longer for a stream whose server-side buffer is longer. */

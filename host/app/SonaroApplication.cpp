@@ -3,6 +3,8 @@
 #include "app/CjkTypeface.h"
 #include "app/MainWindow.h"
 #include "browser/BrowserEngine.h"
+#include "engine/EngineRunningMarker.h"
+#include "engine/RestoreDevices.h"
 #include "settings/SettingsFile.h"
 #include "settings/UserProperties.h"
 #include "platform/DataPath.h"
@@ -53,12 +55,21 @@ void SonaroApplication::initialise(const juce::String&)
     // The settings written later (at the latest when the program quits) need their folder.
     sonaro::SettingsFile().createFolder();
 
+    // A run that ended while the engine had the desktop switched over: give the
+    // desktop back before the engine page can switch it over again.
+    const auto restoreNotice = sonaro::giveDesktopBackAfterUnfinishedRun(
+        *sonaro::SystemEndpoints::create(), sonaro::EngineRunningMarker::programFile(),
+        sonaro::RestoreDevices::programFile());
+
     properties = std::make_unique<juce::ApplicationProperties>();
     sonaro::UserProperties::setUp(*properties);
 
     const auto imagesFolder = getImagesFolder();
     mainWindow = std::make_unique<MainWindow>(imagesFolder);
     tray = std::make_unique<MyTray>(mainWindow.get(), imagesFolder);
+    if (restoreNotice)
+        juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::InfoIcon, juce::String::fromUTF8("提示"),
+                                               *restoreNotice);
     commandManager.registerAllCommandsForTarget(this);
 
     // SIGTERM and SIGINT quit the same way as the tray menu's "退出".

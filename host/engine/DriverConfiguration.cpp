@@ -68,6 +68,25 @@ void writeCards(Registry& registry, const std::vector<SoundCardFilter>& filters,
 }
 } // namespace
 
+std::string DriverConfiguration::cardOfEndpoint(const std::vector<SoundCardFilter>& filters,
+                                               const std::string& endpointId)
+{
+    if (endpointId.empty())
+        return {};
+    const std::string serverPath = "pulse:" + endpointId;
+    for (const auto& filter : filters)
+    {
+        if (filter.path != serverPath || containsIgnoringCase(filter.friendlyName, "SNVAD"))
+            continue;
+        if (!filter.alsaPath.empty())
+            for (const auto& device : filters)
+                if (device.path == filter.alsaPath && !containsIgnoringCase(device.friendlyName, "SNVAD"))
+                    return device.path;
+        return filter.path;
+    }
+    return {};
+}
+
 int DriverConfiguration::chooseCard(const std::vector<SoundCardFilter>& filters,
                                     const std::string& preferredPath)
 {

@@ -33,6 +33,12 @@ public:
         index in filters, or -1 when there is none. */
     static int chooseCard(const std::vector<SoundCardFilter>& filters, const std::string& preferredPath);
 
+    /** The path of the card behind a sink or source of the sound server
+        (its endpoint ID): the ALSA device it stands for when that is listed,
+        else its own "pulse:" entry; empty when filters hold neither or the
+        entry is the virtual card's ("SNVAD"). */
+    static std::string cardOfEndpoint(const std::vector<SoundCardFilter>& filters, const std::string& endpointId);
+
     /** Deletes the configuration and writes it for every listed card, the
         chosen ones marked; programPath is the running program's full path,
         bufferPreset the stored `BufferSize`. Failed writes are ignored. */

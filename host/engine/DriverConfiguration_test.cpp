@@ -11,7 +11,7 @@ using namespace sonaro;
 
 SoundCardFilter card(std::string path, std::string hardwareId, std::string name, std::uint32_t pin = 0)
 {
-    return {std::move(path), std::move(hardwareId), std::move(name), pin};
+    return {std::move(path), std::move(hardwareId), std::move(name), pin, {}};
 }
 
 TEST(DriverConfiguration, ChoosesTheCardInTheDesignedOrder)
@@ -63,6 +63,36 @@ protected:
     const std::string program = "/opt/sonaro/sonaro";
     const std::string app = NameHash::keyName(NameHash::of("/opt/sonaro/sonaro"));
 };
+
+TEST(DriverConfiguration, FindsTheCardBehindASoundServerEndpoint)
+{
+    auto alsaSink = card("pulse:alsa_output.usb-Headset-00.analog-stereo", "USB\\VID_1&PID_2", "Headset");
+    alsaSink.alsaPath = "hw:2,0";
+    auto hdmiSink = card("pulse:alsa_output.pci-0000_00_1f.3.hdmi-stereo", "PULSE\\hdmi", "HDMI");
+    hdmiSink.alsaPath = "hw:0,3"; // a device the ALSA listing does not show
+    auto virtualSink = card("pulse:sonaro_vad", "PULSE\\sonaro_vad", "Sonaro虚拟设备 (SNVAD)");
+    const std::vector<SoundCardFilter> filters = {
+        card("hw:0,0", "ALSA\\HDA\\PCH", "HDA Intel PCH"),
+        card("hw:2,0", "USB\\VID_1&PID_2", "Headset"),
+        alsaSink,
+        hdmiSink,
+        card("pulse:e2e_headphones", "PULSE\\e2e_headphones", "Headphones"),
+        virtualSink,
+    };
+    const struct
+    {
+        std::string endpoint, expected;
+    } cases[] = {
+        {"alsa_output.usb-Headset-00.analog-stereo", "hw:2,0"}, // the card itself, which the engine opens
+        {"alsa_output.pci-0000_00_1f.3.hdmi-stereo", "pulse:alsa_output.pci-0000_00_1f.3.hdmi-stereo"},
+        {"e2e_headphones", "pulse:e2e_headphones"}, // no ALSA card behind it
+        {"sonaro_vad", ""},                         // the virtual card is no real card
+        {"gone", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DriverConfiguration::cardOfEndpoint(filters, c.endpoint), c.expected) << c.endpoint;
+}
 
 TEST_F(DriverConfigurationWrite, MarksTheChosenCardsAndWritesEveryListedCard)
 {

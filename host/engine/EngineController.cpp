@@ -1,6 +1,8 @@
 #include "engine/EngineController.h"
 
 #include "engine/EndpointNames.h"
+#include "engine/EngineRunningMarker.h"
+#include "engine/RestoreDevices.h"
 #include "engine/MyAudioManager.h"
 #include "settings/Utf8.h"
 
@@ -65,6 +67,14 @@ int EngineController::start()
 
     endpointSwitch.hideVirtualCard();
     endpointSwitch.saveDefaults();
+    desktopPlay = parts.endpoints.defaultEndpoint(EndpointFlow::playback, EndpointRole::multimedia);
+    desktopRecord = parts.endpoints.defaultEndpoint(EndpointFlow::recording, EndpointRole::multimedia);
+    // The desktop as it is now, for a restore after this run; then the mark
+    // that a run is under way, before anything is switched over.
+    if (parts.snapshotFile != juce::File())
+        RestoreDevices::saveSnapshot(parts.endpoints, parts.snapshotFile);
+    if (parts.runningMarker != juce::File())
+        EngineRunningMarker::write(parts.runningMarker);
     endpointSwitch.showVirtualCard();
     hidden = endpointSwitch.takeOver();
 
@@ -90,6 +100,36 @@ void EngineController::stop()
     running = false;
 }
 
+juce::String EngineController::serverLostText()
+{
+    return utf8("声音服务已停止或重新启动, 音效引擎已关闭, 需要时请重新打开。");
+}
+
+juce::String EngineController::stopAfterServerLoss()
+{
+    stop();
+    // The server that comes back (or its replacement) may take a moment to
+    // show its devices again.
+    const auto listed = RestoreDevices::listedEndpoints(parts.snapshotFile);
+    const auto allThere = [&]
+    {
+        std::vector<std::string> present;
+        for (const auto flow : {EndpointFlow::playback, EndpointFlow::recording})
+            for (const auto& endpoint : parts.endpoints.list(flow))
+                present.push_back(endpoint.id);
+        if (present.empty())
+            return false;
+        return std::all_of(listed.begin(), listed.end(), [&](const std::string& id)
+                           { return std::find(present.begin(), present.end(), id) != present.end(); });
+    };
+    for (int waited = 0; waited < parts.serverWaitMs && !allThere(); waited += 200)
+        juce::Thread::sleep(200);
+    RestoreDevices::Missing missing;
+    const auto result = RestoreDevices::emergencyRestore(parts.endpoints, parts.snapshotFile, &missing);
+    endpointSwitch.hideVirtualCard();
+    return serverLostText() + "\n" + RestoreDevices::message(result, missing);
+}
+
 void EngineController::restart()
 {
     if (!running)
@@ -104,12 +144,22 @@ void EngineController::restart()
     openDevice();
 }
 
+std::string EngineController::preferredCard(const IniKey& key, const std::vector<SoundCardFilter>& filters,
+                                           const std::optional<std::string>& desktopDefault) const
+{
+    const std::string stored = parts.settings.getString(key, 500).toStdString();
+    if (!stored.empty() || !desktopDefault)
+        return stored;
+    return DriverConfiguration::cardOfEndpoint(filters, *desktopDefault);
+}
+
 void EngineController::writeDriverConfiguration()
 {
     choice = DriverConfiguration::write(parts.registry, cardLists, parts.programPath,
                                         parts.settings.getInt(IniKeys::BufferSize),
-                                        parts.settings.getString(IniKeys::DefaultInternalPlayDevice, 500).toStdString(),
-                                        parts.settings.getString(IniKeys::DefaultInternalRecordDevice, 500).toStdString());
+                                        preferredCard(IniKeys::DefaultInternalPlayDevice, cardLists.render, desktopPlay),
+                                        preferredCard(IniKeys::DefaultInternalRecordDevice, cardLists.capture,
+                                                      desktopRecord));
 }
 
 bool EngineController::openDevice()
@@ -146,6 +196,8 @@ void EngineController::giveEndpointsBack()
     hidden.clear();
     endpointSwitch.restoreDefaults();
     endpointSwitch.hideVirtualCard();
+    if (parts.runningMarker != juce::File())
+        EngineRunningMarker::remove(parts.runningMarker);
 }
 
 } // namespace sonaro

@@ -9,6 +9,7 @@
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,13 @@ public:
     default and switches the other endpoints off, writes the driver's
     configuration and opens the engine device; a device that does not open
     undoes all of it. Stop puts the endpoints back. Runs on the engine thread
-    only. */
+    only.
+
+    Before it changes anything, Start rewrites the emergency restore's
+    snapshot and writes the running marker; Stop (and a failed Start) removes
+    the marker once everything is back. With no card chosen ("默认设备"), the
+    engine takes the desktop's default playback and recording devices as they
+    were before the switch, when they are real cards. */
 class EngineController
 {
 public:
@@ -47,6 +54,14 @@ public:
         std::string programPath;
         /** How long the driver is given to take its configuration. */
         int settleMs = 500;
+        /** The emergency restore's snapshot, rewritten at every switch-on;
+            none when empty. */
+        juce::File snapshotFile = {};
+        /** The file that says the engine has the desktop switched over
+            (EngineRunningMarker); none when empty. */
+        juce::File runningMarker = {};
+        /** How long a stop after the sound server went waits for it to be back. */
+        int serverWaitMs = 10000;
     };
 
     /** Start's answers that are not 0 (running). */
@@ -62,6 +77,12 @@ public:
     /** 0 when the engine runs (at once when it ran already), else a StartFailure. */
     int start();
     void stop();
+    /** After the sound server went away (stopped or restarted) with the
+        engine on: stops the engine, waits up to serverWaitMs for a server
+        that lists every endpoint of the snapshot again, gives the desktop
+        back from the snapshot and answers the text that tells the user what
+        happened and what could not be given back. */
+    juce::String stopAfterServerLoss();
     /** With the engine running: the device is closed and opened again on the
         cards of the settings. No endpoint changes. */
     void restart();
@@ -75,6 +96,7 @@ public:
     static juce::String virtualCardMissingText();
     static juce::String noRealCardsText(bool playbackMissing, bool recordingMissing);
     static juce::String deviceFailedText(const juce::String& error);
+    static juce::String serverLostText();
 
 private:
     void writeDriverConfiguration();
@@ -84,12 +106,20 @@ private:
     void keepServerCardsOn();
     bool openDevice();
     void giveEndpointsBack();
+    /** The card of the stored choice, else the desktop's default of before
+        the switch (when it is a real card), else nothing: the driver's
+        configuration then chooses in its own order. */
+    std::string preferredCard(const IniKey& key, const std::vector<SoundCardFilter>& filters,
+                              const std::optional<std::string>& desktopDefault) const;
 
     Parts parts;
     EndpointSwitch endpointSwitch;
     SoundCardFilters cardLists;
     DriverConfiguration::Choice choice;
     std::vector<std::string> hidden;
+    /** The desktop's default playback and recording endpoints at the last
+        switch-on, before the virtual card took them. */
+    std::optional<std::string> desktopPlay, desktopRecord;
     bool running = false;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/EngineController.h"
 
+#include "engine/EngineRunningMarker.h"
 #include "engine/EngineThread.h"
 #include "engine/MyAudioManager.h"
 #include "engine/testing/EndpointMachine.h"
@@ -25,7 +26,7 @@ struct RecordedWarnings : EngineWarnings
 
 SoundCardFilter filter(const char* path, const char* name)
 {
-    return {path, "USB\\VID_1", name, 1};
+    return {path, "USB\\VID_1", name, 1, {}};
 }
 
 /** The cards of the machine in EndpointMachine.h as the driver sees them. */
@@ -224,4 +225,184 @@ TEST_F(EngineControllerTest, TheEngineThreadAnswersEachRequestWithItsMessage)
     ASSERT_EQ(answerCount(3), 3u);
     EXPECT_EQ(hostPanel.answers, (std::vector<std::pair<int, int>>{{32, 1}, {34, 0}, {32, 0}}));
     EXPECT_EQ(thread.getThreadName(), "start-engine-thread");
+}
+
+TEST_F(EngineControllerTest, WithNoCardChosenTheEngineTakesTheDesktopsDefaultsOfBeforeTheSwitch)
+{
+    // A USB webcam and headset come first in the driver's own order; the
+    // desktop's defaults are the built-in speakers and microphone, which the
+    // sound server shows as devices of ALSA card 0.
+    const auto serverEntry = [](const char* path, const char* name, const char* alsa)
+    {
+        auto f = filter(path, name);
+        f.alsaPath = alsa;
+        return f;
+    };
+    cards.render = {filter("hw:1,0", "USB Headset"), filter("hw:0,0", "Speakers (Realtek)"),
+                    serverEntry("pulse:speakers", "Speakers (Realtek)", "hw:0,0"),
+                    serverEntry("pulse:hdmi", "HDMI Output", "")};
+    cards.capture = {filter("hw:2,0", "USB Webcam"), filter("hw:0,0", "Microphone (Realtek)"),
+                     serverEntry("pulse:mic", "Microphone (Realtek)", "hw:0,0"),
+                     serverEntry("pulse:usb-mic", "USB Microphone", "")};
+    build();
+
+    ASSERT_EQ(controller->start(), 0);
+    EXPECT_EQ(controller->chosenCards().playPath, "hw:0,0");
+    EXPECT_EQ(controller->chosenCards().recordPath, "hw:0,0");
+    // A restart while the virtual card is the default keeps the desktop's cards.
+    controller->restart();
+    EXPECT_EQ(controller->chosenCards().playPath, "hw:0,0");
+    EXPECT_EQ(controller->chosenCards().recordPath, "hw:0,0");
+    controller->stop();
+
+    // Defaults without an ALSA card of their own: the server's endpoints.
+    for (const auto role : {EndpointRole::multimedia, EndpointRole::communications})
+    {
+        endpoints.setDefault("hdmi", role);
+        endpoints.setDefault("usb-mic", role);
+    }
+    ASSERT_EQ(controller->start(), 0);
+    EXPECT_EQ(controller->chosenCards().playPath, "pulse:hdmi");
+    EXPECT_EQ(controller->chosenCards().recordPath, "pulse:usb-mic");
+    controller->stop();
+
+    // A card the user chose wins over the desktop's default.
+    settings.setString(IniKeys::DefaultInternalPlayDevice, "hw:1,0");
+    ASSERT_EQ(controller->start(), 0);
+    EXPECT_EQ(controller->chosenCards().playPath, "hw:1,0");
+    EXPECT_EQ(controller->chosenCards().recordPath, "pulse:usb-mic");
+    controller->stop();
+
+    // A default that is the virtual card's is no real card: the driver's own order.
+    settings.setString(IniKeys::DefaultInternalPlayDevice, "");
+    endpoints.setEnabled("card", true);
+    endpoints.setDefault("card", EndpointRole::multimedia);
+    cards.render.push_back(serverEntry("pulse:card", "Sonaro虚拟设备 (SNVAD)", ""));
+    ASSERT_EQ(controller->start(), 0);
+    EXPECT_EQ(controller->chosenCards().playPath, "hw:1,0");
+    controller->stop();
+}
+
+TEST_F(EngineControllerTest, EverySwitchOnRewritesTheSnapshotAndMarksTheRunUntilSwitchOff)
+{
+    build();
+    const auto snapshot = folder.getChildFile("setting/restore-devices.xml");
+    const auto marker = folder.getChildFile("setting/engine-running");
+    controller = std::make_unique<EngineController>(EngineController::Parts{
+        *manager, endpoints, registry, settings, warnings, [this] { return cards; },
+        folder.getChildFile("sonaro").getFullPathName().toStdString(), 0, snapshot, marker});
+
+    ASSERT_EQ(controller->start(), 0);
+    EXPECT_TRUE(marker.existsAsFile());
+    const auto first = snapshot.loadFileAsString();
+    EXPECT_TRUE(first.contains("<Device>speakers</Device>"));
+    EXPECT_TRUE(first.contains("<DefaultPlayMultimedia>speakers</DefaultPlayMultimedia>"));
+    EXPECT_FALSE(first.contains("<Device>card")); // the virtual card is off while the engine is
+    controller->stop();
+    EXPECT_FALSE(marker.exists());
+
+    // A headset connected between two runs, and made the default.
+    endpoints.add(EndpointFlow::playback, "headset", "USB Headset");
+    endpoints.setDefault("headset", EndpointRole::multimedia);
+    ASSERT_EQ(controller->start(), 0);
+    const auto second = snapshot.loadFileAsString();
+    EXPECT_TRUE(second.contains("<Device>headset</Device>"));
+    EXPECT_TRUE(second.contains("<DefaultPlayMultimedia>headset</DefaultPlayMultimedia>"));
+    controller->stop();
+
+    // A start whose device does not open leaves no marker behind.
+    controller.reset();
+    manager.reset();
+    folder.getChildFile("rirUdizo.so").deleteFile();
+    build(false);
+    controller = std::make_unique<EngineController>(EngineController::Parts{
+        *manager, endpoints, registry, settings, warnings, [this] { return cards; },
+        folder.getChildFile("sonaro").getFullPathName().toStdString(), 0, snapshot, marker});
+    EXPECT_EQ(controller->start(), EngineController::deviceFailed);
+    EXPECT_FALSE(marker.exists());
+}
+
+TEST_F(EngineControllerTest, AfterARunThatEndedWithTheEngineOnTheNextStartGivesTheDesktopBackOnce)
+{
+    build();
+    const auto snapshot = folder.getChildFile("setting/restore-devices.xml");
+    const auto marker = folder.getChildFile("setting/engine-running");
+    const auto makeController = [&]
+    {
+        controller = std::make_unique<EngineController>(EngineController::Parts{
+            *manager, endpoints, registry, settings, warnings, [this] { return cards; },
+            folder.getChildFile("sonaro").getFullPathName().toStdString(), 0, snapshot, marker});
+    };
+    makeController();
+    ASSERT_EQ(controller->start(), 0);
+    controller->stop();
+
+    // Devices change between two runs; the second run is killed while it runs.
+    endpoints.add(EndpointFlow::playback, "headset", "USB Headset");
+    for (const auto role : {EndpointRole::multimedia, EndpointRole::communications})
+    {
+        endpoints.setDefault("headset", role);
+        endpoints.setDefault("usb-mic", role);
+    }
+    const auto before = stateOf(endpoints);
+    ASSERT_EQ(controller->start(), 0);
+    ASSERT_NE(stateOf(endpoints), before);
+    controller.reset(); // the program ends without a stop
+    manager->closeEngineDevice();
+
+    const auto notice = giveDesktopBackAfterUnfinishedRun(endpoints, marker, snapshot);
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_EQ(*notice, EngineRunningMarker::noticeFor(juce::String::fromUTF8("恢复完成")));
+    EXPECT_EQ(stateOf(endpoints), before);
+    EXPECT_FALSE(marker.exists());
+    // Told once: the next start finds nothing to do.
+    const int changes = endpoints.changes;
+    EXPECT_FALSE(giveDesktopBackAfterUnfinishedRun(endpoints, marker, snapshot).has_value());
+    EXPECT_EQ(endpoints.changes, changes);
+}
+
+TEST_F(EngineControllerTest, AfterTheSoundServerWentTheEngineStopsAndGivesTheDesktopBackFromTheSnapshot)
+{
+    build();
+    const auto snapshot = folder.getChildFile("setting/restore-devices.xml");
+    const auto marker = folder.getChildFile("setting/engine-running");
+    EngineController::Parts parts{*manager, endpoints, registry, settings, warnings, [this] { return cards; },
+                                  folder.getChildFile("sonaro").getFullPathName().toStdString(), 0, snapshot,
+                                  marker};
+    parts.serverWaitMs = 0;
+    controller = std::make_unique<EngineController>(parts);
+    const auto before = stateOf(endpoints);
+    ASSERT_EQ(controller->start(), 0);
+
+    // A new server: its devices as it starts them (all on, its own defaults),
+    // the virtual card's made again by the card service, one microphone not
+    // (yet) there.
+    endpoints = MemoryEndpoints();
+    endpoints.add(EndpointFlow::playback, "speakers", "Speakers (Realtek High Definition Audio)");
+    endpoints.add(EndpointFlow::playback, "hdmi", "HDMI Output");
+    endpoints.add(EndpointFlow::playback, "card", "Sonaro虚拟设备 (SNVAD)");
+    endpoints.add(EndpointFlow::recording, "mic", "Microphone (Realtek)");
+    endpoints.add(EndpointFlow::recording, "card-mic", "Sonaro虚拟设备 麦克风 (SNVAD)");
+    endpoints.setDefault("hdmi", EndpointRole::multimedia);
+    endpoints.setDefault("card-mic", EndpointRole::multimedia);
+
+    const auto text = controller->stopAfterServerLoss();
+    EXPECT_FALSE(controller->isRunning());
+    EXPECT_EQ(manager->getCurrentAudioDevice(), nullptr);
+    EXPECT_FALSE(marker.exists());
+    EXPECT_TRUE(text.startsWith(EngineController::serverLostText()));
+    EXPECT_TRUE(text.contains(juce::String::fromUTF8("恢复未完成"))) << text;
+    EXPECT_TRUE(text.contains("usb-mic")) << text;
+    const auto after = stateOf(endpoints);
+    EXPECT_EQ(after.at("default 0/1"), before.at("default 0/1"));
+    EXPECT_EQ(after.at("default 1/1"), before.at("default 1/1"));
+    EXPECT_EQ(after.at("card"), "off");
+    EXPECT_EQ(after.at("card-mic"), "off");
+
+    // With every device back, the same gives the whole desktop back.
+    endpoints.add(EndpointFlow::recording, "usb-mic", "USB Microphone");
+    ASSERT_EQ(controller->start(), 0);
+    endpoints.setDefault("hdmi", EndpointRole::multimedia);
+    EXPECT_EQ(controller->stopAfterServerLoss(),
+              EngineController::serverLostText() + "\n" + juce::String::fromUTF8("恢复完成"));
 }

@@ -52,6 +52,10 @@ void EngineThread::run()
             controller.stop();
             hostPanel.postMessage(new MyMessage(32, 0));
             break;
+        case stopAfterServerLoss:
+            hostPanel.postMessage(new MyMessage(32, 0, controller.isRunning() ? controller.stopAfterServerLoss()
+                                                                              : juce::String()));
+            break;
         case restartEngine:
             controller.restart();
             hostPanel.postMessage(new MyMessage(34));

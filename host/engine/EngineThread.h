@@ -20,7 +20,9 @@ public:
         none = 0,
         startEngine = 1,
         stopEngine = 2,
-        restartEngine = 3
+        restartEngine = 3,
+        /** The sound server went: stop and give back (32 with 0, text 1 the notice). */
+        stopAfterServerLoss = 4
     };
 
     EngineThread(EngineController& controller, juce::MessageListener& hostPanel, int startDelayMs = 400);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
 using namespace sonaro;
 using sonaro::testing::addMachine;
@@ -171,11 +172,14 @@ TEST_F(RestoreDevicesTest, BadSnapshotsAnswerTheirResultAndChangeNothing)
              "</EnableDevices><DefaultDevices><DefaultPlayMultimedia>no-such"
              "</DefaultPlayMultimedia><DefaultRecordCommunications>$(reboot)"
              "</DefaultRecordCommunications></DefaultDevices></Devices>",
-         RestoreDevices::restored},
+         RestoreDevices::incomplete},
         {"over-long id cut to a known one",
          declaration + "<Devices><EnableDevices><Device>" + std::string(600, 'a') +
              "</Device></EnableDevices><DefaultDevices/></Devices>",
-         RestoreDevices::restored},
+         RestoreDevices::incomplete},
+        {"lists without entries", declaration + "<Devices><EnableDevices/><DefaultDevices>"
+                                                "<DefaultPlayMultimedia></DefaultPlayMultimedia></DefaultDevices></Devices>",
+         RestoreDevices::nothingToRestore},
     };
     const std::string id512(512, 'a');
     endpoints.add(EndpointFlow::playback, id512, "Long", false);
@@ -210,4 +214,140 @@ TEST_F(RestoreDevicesTest, WithoutDefaultDevicesTheEndpointsComeBackButNotTheDef
     EXPECT_TRUE(endpoints.find("speakers")->active);
     EXPECT_EQ(endpoints.defaultEndpoint(EndpointFlow::playback, EndpointRole::multimedia), "card");
     EXPECT_EQ(endpoints.changes, 1);
+}
+
+namespace
+{
+/** A machine whose system refuses to switch some endpoints on or to make
+    them default, as a sound server may. */
+struct RefusingEndpoints : SystemEndpoints
+{
+    explicit RefusingEndpoints(MemoryEndpoints& m) : machine(m) {}
+    std::vector<SystemEndpoint> list(EndpointFlow flow) override { return machine.list(flow); }
+    std::optional<std::string> defaultEndpoint(EndpointFlow flow, EndpointRole role) override
+    {
+        return machine.defaultEndpoint(flow, role);
+    }
+    bool setEnabled(const std::string& id, bool on) override
+    {
+        return on && refuseOn.count(id) ? false : machine.setEnabled(id, on);
+    }
+    bool setDefault(const std::string& id, EndpointRole role) override
+    {
+        return refuseDefault.count(id) ? false : machine.setDefault(id, role);
+    }
+    MemoryEndpoints& machine;
+    std::set<std::string> refuseOn, refuseDefault;
+};
+} // namespace
+
+TEST_F(RestoreDevicesTest, SnapshotIsRewrittenWholeAtEverySaveAndAnUnreadableOneIsKept)
+{
+    write(machineSnapshot);
+    endpoints.setEnabled("hdmi", false);
+    endpoints.setDefault("usb-mic", EndpointRole::multimedia);
+    endpoints.setDefault("usb-mic", EndpointRole::communications);
+    std::string expected = machineSnapshot;
+    expected.erase(expected.find("    <Device>hdmi</Device>\n"), std::string("    <Device>hdmi</Device>\n").size());
+    for (const char* tag : {"DefaultRecordMultimedia", "DefaultRecordCommunications"})
+    {
+        const std::string old = std::string("<") + tag + ">mic<";
+        expected.replace(expected.find(old), old.size(), std::string("<") + tag + ">usb-mic<");
+    }
+    EXPECT_TRUE(RestoreDevices::saveSnapshot(endpoints, file));
+    EXPECT_EQ(fileBytes(), expected);
+    // A readable snapshot is replaced without a copy.
+    EXPECT_EQ(folder.findChildFiles(juce::File::findFiles, false, "restore-devices.xml.damaged-*").size(), 0);
+
+    write("<Devices><EnableDevices><Device>hd");
+    EXPECT_TRUE(RestoreDevices::saveSnapshot(endpoints, file));
+    EXPECT_EQ(fileBytes(), expected);
+    const auto copies = folder.findChildFiles(juce::File::findFiles, false, "restore-devices.xml.damaged-*");
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(copies[0].loadFileAsString(), "<Devices><EnableDevices><Device>hd");
+    // Nothing but the snapshot and its copy: the replacement left no temporary file.
+    EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 2);
+}
+
+TEST_F(RestoreDevicesTest, ASystemThatNamesNothingGivesNoSnapshot)
+{
+    MemoryEndpoints nothing;
+    nothing.add(EndpointFlow::playback, "off", "Switched off", false);
+    EXPECT_FALSE(RestoreDevices::writeSnapshot(nothing, file));
+    EXPECT_FALSE(file.exists());
+
+    write(machineSnapshot);
+    EXPECT_FALSE(RestoreDevices::saveSnapshot(nothing, file));
+    EXPECT_EQ(fileBytes(), machineSnapshot);
+}
+
+TEST_F(RestoreDevicesTest, ARestoreThatLeavesTheDesktopOtherThanTheSnapshotSaysNamesWhatIsMissing)
+{
+    MemoryEndpoints machine;
+    addMachine(machine);
+    machine.add(EndpointFlow::playback, "headset", "USB Headset");
+    machine.setDefault("headset", EndpointRole::multimedia);
+    machine.setDefault("headset", EndpointRole::communications);
+    ASSERT_TRUE(RestoreDevices::writeSnapshot(machine, file));
+
+    // The engine switched everything over, then the program died; since then
+    // the headset was unplugged and the system refuses to switch hdmi on or to
+    // make the microphone default again.
+    for (const char* id : {"speakers", "hdmi", "mic", "usb-mic"})
+        machine.setEnabled(id, false);
+    for (const auto role : {EndpointRole::multimedia, EndpointRole::communications})
+    {
+        machine.setDefault("card", role);
+        machine.setDefault("card-mic", role);
+    }
+    MemoryEndpoints afterMachine;
+    RefusingEndpoints after(afterMachine);
+    for (const auto flow : {EndpointFlow::playback, EndpointFlow::recording})
+        for (const auto& e : machine.list(flow))
+            if (e.id != "headset")
+                afterMachine.add(flow, e.id, e.friendlyName, e.active);
+    for (const auto role : {EndpointRole::multimedia, EndpointRole::communications})
+    {
+        after.setDefault("card", role);
+        after.setDefault("card-mic", role);
+    }
+    after.refuseOn = {"hdmi"};
+    after.refuseDefault = {"mic"};
+
+    RestoreDevices::Missing missing;
+    EXPECT_EQ(RestoreDevices::emergencyRestore(after, file, &missing), RestoreDevices::incomplete);
+    EXPECT_EQ(missing.endpoints, (std::vector<std::string>{"HDMI Output", "headset"}));
+    EXPECT_EQ(missing.playbackDefaults, (std::vector<std::string>{"headset"}));
+    EXPECT_EQ(missing.recordingDefaults, (std::vector<std::string>{"Microphone (Realtek)"}));
+    // What could be restored was.
+    EXPECT_TRUE(afterMachine.find("speakers")->active);
+    EXPECT_TRUE(afterMachine.find("usb-mic")->active);
+
+    EXPECT_EQ(RestoreDevices::message(RestoreDevices::incomplete, missing),
+              juce::String::fromUTF8("恢复未完成:\n"
+                                     "没有恢复的音频设备: HDMI Output、headset\n"
+                                     "没有恢复的默认播放设备: headset\n"
+                                     "没有恢复的默认录音设备: Microphone (Realtek)"));
+
+    // Once the system takes everything, the same snapshot restores completely.
+    after.refuseOn.clear();
+    after.refuseDefault.clear();
+    afterMachine.add(EndpointFlow::playback, "headset", "USB Headset", false);
+    EXPECT_EQ(RestoreDevices::emergencyRestore(after, file, &missing), RestoreDevices::restored);
+    EXPECT_TRUE(missing.empty());
+}
+
+TEST_F(RestoreDevicesTest, ASnapshotThatNamesNothingIsNoRestore)
+{
+    write("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Devices>\n  <EnableDevices>\n  </EnableDevices>\n"
+          "  <DefaultDevices>\n    <DefaultPlayMultimedia></DefaultPlayMultimedia>\n"
+          "    <DefaultPlayCommunications></DefaultPlayCommunications>\n"
+          "    <DefaultRecordMultimedia></DefaultRecordMultimedia>\n"
+          "    <DefaultRecordCommunications></DefaultRecordCommunications>\n  </DefaultDevices>\n</Devices>");
+    EXPECT_EQ(RestoreDevices::emergencyRestore(endpoints, file), RestoreDevices::nothingToRestore);
+    EXPECT_EQ(endpoints.changes, 0);
+    EXPECT_NE(RestoreDevices::message(RestoreDevices::nothingToRestore),
+              RestoreDevices::message(RestoreDevices::restored));
+    EXPECT_TRUE(RestoreDevices::message(RestoreDevices::nothingToRestore)
+                    .startsWith(juce::String::fromUTF8("恢复失败:")));
 }

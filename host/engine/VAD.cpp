@@ -79,6 +79,12 @@ std::size_t VAD::fetch(Command command)
 
 void VAD::runPass()
 {
+    if (wanted && !driver->isOpen() && ++passesClosed >= reopenPasses)
+    {
+        passesClosed = 0;
+        driver->open();
+    }
+
     const bool halving = currentRate == 48000;
     std::int32_t* const audio = reply.data() + 1;
 

@@ -46,8 +46,21 @@ public:
     void setRate(int rate) { requestedRate.store(rate, std::memory_order_relaxed); }
     int getRate() const { return currentRate; }
 
-    bool openDriver() { return driver->open(); }
-    void closeDriver() { driver->close(); }
+    /** Opens the card's driver; while the link is wanted open, a driver that
+        did not open (the card's service was not there) is tried again by the
+        link thread every reopenPasses passes, so a service that comes (back)
+        is found without the engine reopening. */
+    bool openDriver()
+    {
+        wanted = true;
+        passesClosed = 0;
+        return driver->open();
+    }
+    void closeDriver()
+    {
+        wanted = false;
+        driver->close();
+    }
     bool isDriverOpen() const { return driver->isOpen(); }
 
     /** Stops the thread, waiting for it without time limit. */
@@ -71,6 +84,10 @@ public:
     /** The virtual microphone gets at most this many bytes per pass: 10 ms. */
     std::size_t sendLimit() const { return std::size_t(currentRate / 1000) * 80; }
 
+    /** Passes between two attempts to open a driver that is wanted open:
+        about half a second. */
+    static constexpr int reopenPasses = 250;
+
     /** Music blocks given as silence after each start. */
     static constexpr int startSilenceBlocks = 10;
 
@@ -90,7 +107,11 @@ private:
     LinkRing music, listenOnly, mic;
     MusicTreatments musicTreatments;
 
+    /** Set by openDriver and closeDriver (engine thread), read by the link thread. */
+    std::atomic<bool> wanted {false};
+
     // Link thread's own.
+    int passesClosed = 0;
     std::int32_t previousFrame[2] {};
     int startCounter = 0;
     std::vector<std::int32_t> request, reply, staging;

@@ -245,6 +245,30 @@ TEST_F(VADTest, ClosedDriverMeansNoRequests)
     EXPECT_EQ(link->micRing().fill(), 64u);
 }
 
+TEST_F(VADTest, ADriverThatDidNotOpenIsTriedAgainUntilTheServiceIsThere)
+{
+    driver->present = false;
+    ASSERT_FALSE(link->openDriver());
+    for (int i = 0; i < 3 * VAD::reopenPasses; ++i)
+        link->runPass();
+    EXPECT_FALSE(link->isDriverOpen());
+
+    driver->present = true; // the card's service has (re)started
+    for (int i = 0; i < VAD::reopenPasses && !link->isDriverOpen(); ++i)
+        link->runPass();
+    ASSERT_TRUE(link->isDriverOpen());
+    const auto audio = ramp(8);
+    link->micRing().append(audio.data(), 64);
+    link->runPass();
+    EXPECT_EQ(link->micRing().fill(), 0u);
+
+    // A link closed on purpose stays closed.
+    link->closeDriver();
+    for (int i = 0; i < 2 * VAD::reopenPasses; ++i)
+        link->runPass();
+    EXPECT_FALSE(link->isDriverOpen());
+}
+
 class VADAt96000 : public VADTest
 {
 protected:

@@ -1,6 +1,7 @@
 #include "engine/VSTHostPanel.h"
 
 #include "platform/ProgramFolder.h"
+#include "engine/EngineRunningMarker.h"
 #include "engine/RestoreDevices.h"
 #include "platform/SystemEndpoints.h"
 #include "settings/MyMessage.h"
@@ -24,8 +25,10 @@ VSTHostPanel::VSTHostPanel()
       endpoints(sonaro::SystemEndpoints::create()),
       registry(sonaro::Registry::forCurrentUser()),
       controller({manager, *endpoints, *registry, settings, warnings, &sonaro::SoundCardFilters::list,
-                  juce::File::getSpecialLocation(juce::File::currentExecutableFile).getFullPathName().toStdString()}),
+                  juce::File::getSpecialLocation(juce::File::currentExecutableFile).getFullPathName().toStdString(),
+                  500, sonaro::RestoreDevices::programFile(), sonaro::EngineRunningMarker::programFile()}),
       engineThread(controller, *this),
+      cardWatch(&sonaro::SoundCardFilters::list, *this),
       cards(sonaro::SoundCardFilters::list())
 {
     setName("VSTHostPanel");
@@ -73,6 +76,7 @@ VSTHostPanel::VSTHostPanel()
 VSTHostPanel::~VSTHostPanel()
 {
     stopTimer();
+    cardWatch.stopWatching();
     engineThread.stopThread(-1);
     controller.stop();
     manager.removeEngineCallback(&rackPage().window().document().rack().processorPlayer());
@@ -124,6 +128,17 @@ void VSTHostPanel::showChosenCards()
     };
     select(outputBox, cards.render, controller.chosenCards().playPath);
     select(inputBox, inputCards, controller.chosenCards().recordPath);
+}
+
+void VSTHostPanel::watchCards(bool running)
+{
+    if (running)
+        cardWatch.watch(controller.chosenCards(), controller.cards());
+    else
+    {
+        cardWatch.stopWatching();
+        showChosenCards(); // no note of a card gone is left in a box
+    }
 }
 
 void VSTHostPanel::Warnings::warn(const juce::String& text)
@@ -178,6 +193,7 @@ void VSTHostPanel::handleMessage(const juce::Message& message)
         engineThread.request(sonaro::EngineThread::startEngine);
         break;
     case 26:
+        watchCards(false);
         setControlsEnabled(false);
         vstSettingPanel->restoreButton.setEnabled(true);
         engineThread.request(sonaro::EngineThread::stopEngine);
@@ -188,6 +204,9 @@ void VSTHostPanel::handleMessage(const juce::Message& message)
         break;
     case 32:
         vstEffectPanel->engineToggle.setOn(m->intValue == 1);
+        if (m->text1.isNotEmpty())
+            warnings.warn(m->text1); // why the engine stopped by itself
+        watchCards(m->intValue == 1);
         if (m->intValue == 1)
             showChosenCards();
         else
@@ -196,8 +215,24 @@ void VSTHostPanel::handleMessage(const juce::Message& message)
         vstSettingPanel->refreshStatus();
         break;
     case 34:
+        watchCards(controller.isRunning());
         setControlsEnabled(true);
         vstSettingPanel->refreshStatus();
+        break;
+    case sonaro::CardWatch::serverGoneMessage:
+        watchCards(false);
+        setControlsEnabled(false);
+        engineThread.request(sonaro::EngineThread::stopAfterServerLoss);
+        break;
+    case sonaro::CardWatch::cardMessage:
+        // The card's box says that it is gone, and shows the card again once it is back.
+        if (m->intValue == 1)
+            showChosenCards();
+        else
+            (m->text1 == "input" ? inputBox : outputBox)
+                .setText(juce::String::fromUTF8(m->text1 == "input" ? "麦克风已断开, 插回后自动恢复"
+                                                                    : "耳机已断开, 插回后自动恢复"),
+                         juce::dontSendNotification);
         break;
     case 41:
         manager.setMicGain(m->intValue);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/VSTOnlinePanel.h"
+#include "engine/CardWatch.h"
 #include "engine/EngineController.h"
 #include "engine/EngineThread.h"
 #include "engine/MyAudioManager.h"
@@ -58,6 +59,8 @@ private:
     void cardChosen(juce::ComboBox& box, const std::vector<sonaro::SoundCardFilter>& cards, const sonaro::IniKey& key);
     void setControlsEnabled(bool enabled);
     void showChosenCards();
+    /** Message thread: the cards of the engine watched while it runs, none otherwise. */
+    void watchCards(bool running);
 
     /** Warning boxes shown on the message thread, whichever thread asks. */
     struct Warnings : sonaro::EngineWarnings
@@ -74,6 +77,7 @@ private:
     Warnings warnings;
     sonaro::EngineController controller;
     sonaro::EngineThread engineThread;
+    sonaro::CardWatch cardWatch;
     sonaro::SoundCardFilters cards;
     std::vector<sonaro::SoundCardFilter> inputCards;
     std::unique_ptr<sonaro::VSTEffectPanel> vstEffectPanel;

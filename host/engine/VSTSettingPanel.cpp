@@ -69,7 +69,11 @@ VSTSettingPanel::VSTSettingPanel(MyAudioManager& manager_, SystemEndpoints& endp
     }
     restoreButton.setButtonText(utf8("恢复系统音频设置"));
     restoreButton.onClick = [this]
-    { inform(RestoreDevices::message(RestoreDevices::emergencyRestore(endpoints, snapshotFile))); };
+    {
+        RestoreDevices::Missing missing;
+        const auto result = RestoreDevices::emergencyRestore(endpoints, snapshotFile, &missing);
+        inform(RestoreDevices::message(result, missing));
+    };
 
     boostLabel.setText(utf8("麦克风增强(如果不是声音太小,就不建议使用):"), juce::dontSendNotification);
     boostSlider.setRange(1.0, 100.0, 2.0);

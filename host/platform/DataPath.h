@@ -12,6 +12,7 @@ inline constexpr const char* hotkeyXml = "/setting/hotkey.xml";
 inline constexpr const char* downRecordXml = "/setting/down-record.xml";
 inline constexpr const char* pluginListXml = "/setting/plugin-list.xml";
 inline constexpr const char* restoreDevicesXml = "/setting/restore-devices.xml";
+inline constexpr const char* engineRunningMarker = "/setting/engine-running";
 inline constexpr const char* pluginErrorLog = "/plugin_err.log";
 inline constexpr const char* soundFolder = "/sound/";
 inline constexpr const char* effectFolder = "/effect/";

@@ -22,6 +22,9 @@ struct SoundCardFilter
     /** The id of the filter's streaming pin in the engine's direction; 0 when
         it has none. */
     std::uint32_t pinId = 0;
+    /** For an endpoint of the sound server that is a device of an ALSA card:
+        that device's path ("hw:<card>,<device>"); empty otherwise. */
+    std::string alsaPath;
 };
 
 /** The machine's sound cards, listed by the platform: render filters, then

@@ -94,6 +94,16 @@ std::string pulseHardwareId(pa_proplist* properties, const char* name)
     return std::string("PULSE\\") + name;
 }
 
+/** "hw:<card>,<device>" of a sink or source on an ALSA card; empty otherwise. */
+std::string pulseAlsaPath(pa_proplist* properties)
+{
+    const char* card = pa_proplist_gets(properties, "alsa.card");
+    const char* device = pa_proplist_gets(properties, "alsa.device");
+    if (card == nullptr || device == nullptr || *card == '\0' || *device == '\0')
+        return {};
+    return cut(std::string("hw:") + card + "," + device);
+}
+
 /** The sound server's sinks and sources (monitors excluded); the path is the
     sink's or source's name with "pulse:" in front. */
 void listPulse(SoundCardFilters& cards)
@@ -126,7 +136,8 @@ void listPulse(SoundCardFilters& cards)
                         }
                         l->cards->render.push_back({cut(std::string("pulse:") + info->name),
                                                     cut(pulseHardwareId(info->proplist, info->name)),
-                                                    cut(info->description), 0});
+                                                    cut(info->description), 0,
+                                                    pulseAlsaPath(info->proplist)});
                     },
                     &listing));
                 pa_operation_unref(pa_context_get_source_info_list(
@@ -142,7 +153,8 @@ void listPulse(SoundCardFilters& cards)
                             return;
                         l->cards->capture.push_back({cut(std::string("pulse:") + info->name),
                                                      cut(pulseHardwareId(info->proplist, info->name)),
-                                                     cut(info->description), 0});
+                                                     cut(info->description), 0,
+                                                    pulseAlsaPath(info->proplist)});
                     },
                     &listing));
             }
