@@ -138,8 +138,9 @@ void MyAudioManager::removeEngineCallback(juce::AudioIODeviceCallback* callback)
 
 juce::String MyAudioManager::openEngineDevice(int inputChannels, int outputChannels)
 {
-    vad.closeDriver();
+    // The link thread uses the driver until it has ended: stop it first.
     vad.stop();
+    vad.closeDriver();
     const int rate = getSampleRate();
     vad.setRate(rate);
     vad.openDriver();
@@ -159,8 +160,8 @@ juce::String MyAudioManager::openEngineDevice(int inputChannels, int outputChann
 void MyAudioManager::closeEngineDevice()
 {
     closeAudioDevice();
-    vad.closeDriver();
     vad.stop();
+    vad.closeDriver();
 }
 
 } // namespace sonaro
