@@ -3,10 +3,14 @@
 #include "engine/MyASIOAudioIODeviceType.h"
 #include "engine/testing/FakeVirtualCardDriver.h"
 #include "engine/testing/TestEngineDriver.h"
+#include "platform/testing/FakeCardService_linux.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
 #include <dlfcn.h>
+#include <thread>
 
 namespace
 {
@@ -145,5 +149,65 @@ TEST_F(MyAudioManagerTest, OtherChannelCountsRenderTheCallbacksAsJuceDoes)
     EXPECT_EQ(right[0], 0.0f);     // the inactive output
     manager->removeEngineCallback(&second);
     manager->removeEngineCallback(&first);
+}
+} // namespace
+
+namespace
+{
+/** The real socket backend against a local card service, restarted while the link
+    thread talks to it and another thread asks whether the link is open. Under
+    ThreadSanitizer a driver closed under the link thread's call (or its descriptor
+    closed while in use) is reported. */
+TEST(MyAudioManagerLink, RestartsWhileTheLinkRunsAgainstTheRealBackend)
+{
+    std::atomic<int> requests {0};
+    sonaro::testing::FakeService service([&](const std::vector<std::uint8_t>& request) {
+        ++requests;
+        std::int32_t command = 0;
+        std::memcpy(&command, request.data() + 4, 4);
+        // Music and listen-only: 8 frames of a small value; the microphone: a count of 0.
+        std::vector<std::int32_t> reply {0};
+        if (command == VAD::readMusic || command == VAD::readListenOnly)
+        {
+            reply[0] = 64;
+            reply.resize(1 + 16, 1000);
+        }
+        std::vector<std::uint8_t> bytes(reply.size() * 4);
+        std::memcpy(bytes.data(), reply.data(), bytes.size());
+        return bytes;
+    });
+
+    const auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                            .getNonexistentChildFile("engine-link-" + juce::Uuid().toString(), "");
+    ASSERT_TRUE(folder.createDirectory());
+    ASSERT_TRUE(juce::File(SONARO_TEST_DRIVER).copyFileTo(folder.getChildFile("rirUdizo.so")));
+    {
+        MyAudioManager manager(folder, VirtualCardDriver::create(), engine_test::testDriverClassId);
+        std::atomic<bool> done {false};
+        std::atomic<int> seenOpen {0};
+        std::thread asker([&] {
+            while (!done)
+            {
+                if (manager.link().isDriverOpen())
+                    ++seenOpen;
+                std::this_thread::yield();
+            }
+        });
+        for (int round = 0; round < 4; ++round)
+        {
+            ASSERT_EQ(manager.openEngineDevice(2, 2), "");
+            EXPECT_TRUE(manager.link().isDriverOpen());
+            // Waits for the link thread's calls: a few passes of this start.
+            const int before = requests.load();
+            while (requests.load() < before + 6)
+                std::this_thread::yield();
+            manager.closeEngineDevice();
+            EXPECT_FALSE(manager.link().isDriverOpen());
+        }
+        done = true;
+        asker.join();
+        EXPECT_GT(seenOpen.load(), 0);
+    }
+    folder.deleteRecursively();
 }
 } // namespace
