@@ -66,10 +66,12 @@ public:
         manager.engineMixer.prepare(device->getCurrentSampleRate());
         for (auto* callback : manager.engineCallbacks)
             callback->audioDeviceAboutToStart(device);
+        manager.engineRunning = true;
     }
 
     void audioDeviceStopped() override
     {
+        manager.engineRunning = false;
         for (auto* callback : manager.engineCallbacks)
             callback->audioDeviceStopped();
     }

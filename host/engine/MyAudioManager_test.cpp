@@ -85,14 +85,17 @@ TEST_F(MyAudioManagerTest, OpensTheDefaultDeviceOfTypeSaoAtTheEngineRate)
     EXPECT_EQ(device->getCurrentBufferSizeSamples(), n);
     EXPECT_EQ(device->getCurrentSampleRate(), 48000.0);
     EXPECT_TRUE(manager->link().isThreadRunning());
+    EXPECT_TRUE(manager->isEngineRunning());
 
     manager->closeEngineDevice();
     EXPECT_EQ(manager->getCurrentAudioDevice(), nullptr);
     EXPECT_FALSE(manager->link().isThreadRunning());
+    EXPECT_FALSE(manager->isEngineRunning());
 }
 
 TEST_F(MyAudioManagerTest, AnotherRateThanTheEnginesIsReported)
 {
+    EXPECT_FALSE(manager->isEngineRunning());
     manager->setSampleRate(96000);
     EXPECT_EQ(manager->openEngineDevice(2, 2), "----");
 }

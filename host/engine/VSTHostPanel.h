@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/VSTOnlinePanel.h"
+#include "engine/EffectFaultNotice.h"
 #include "engine/EngineController.h"
 #include "engine/EngineThread.h"
 #include "engine/MyAudioManager.h"
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<sonaro::SystemEndpoints> endpoints;
     std::unique_ptr<sonaro::Registry> registry;
     Warnings warnings;
+    sonaro::EffectFaultNotice faultNotice;
     sonaro::EngineController controller;
     sonaro::EngineThread engineThread;
     sonaro::SoundCardFilters cards;
