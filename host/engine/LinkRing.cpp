@@ -59,7 +59,13 @@ std::size_t LinkRing::fill() const
 
 void LinkRing::clear()
 {
-    clearMark.store(writePosition.load(std::memory_order_acquire) + 1, std::memory_order_release);
+    clearMark.store(0, std::memory_order_relaxed);
+    readPosition.store(writePosition.load(std::memory_order_acquire), std::memory_order_release);
+}
+
+void LinkRing::clearFromProducer()
+{
+    clearMark.store(writePosition.load(std::memory_order_relaxed) + 1, std::memory_order_release);
 }
 
 } // namespace sonaro

@@ -14,8 +14,9 @@ namespace sonaro
     comes out whole or not at all.
 
     One thread appends (the producer), one thread takes (the consumer); the
-    two may be different and run at the same time. fill() and clear() may be
-    called by either of them. Positions count bytes since construction; they
+    two may be different and run at the same time. fill() may be called by
+    either of them; the consumer empties the ring with clear(), the producer
+    with clearFromProducer(). Positions count bytes since construction; they
     wrap only after 2^64 bytes. */
 class LinkRing
 {
@@ -33,10 +34,13 @@ public:
     /** Bytes queued now (either side; the other side may change it at once). */
     std::size_t fill() const;
 
-    /** Either side: everything appended before this call is dropped; the
-        consumer skips it at its next take, so the call never writes the
-        consumer's position from the producer's thread. */
+    /** Consumer: everything queued is dropped at once. */
     void clear();
+
+    /** Producer: everything appended before this call is dropped; the consumer
+        skips it at its next take (the producer never writes the consumer's
+        position, and the space is free again only after that take). */
+    void clearFromProducer();
 
 private:
     /** The consumer's read position after a pending clear. */

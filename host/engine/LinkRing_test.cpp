@@ -61,12 +61,23 @@ TEST(LinkRing, BlocksCrossTheEndOfTheBufferWhole)
     EXPECT_GT(std::uint64_t(next) * 4, 2 * LinkRing::capacity);
 }
 
-TEST(LinkRing, AClearDropsWhatCameBeforeItOnly)
+TEST(LinkRing, AClearByTheConsumerFreesTheSpaceAtOnce)
+{
+    LinkRing ring;
+    std::vector<std::uint8_t> bytes(LinkRing::capacity, 7);
+    ASSERT_TRUE(ring.append(bytes.data(), bytes.size()));
+    ring.clear();
+    EXPECT_EQ(ring.fill(), 0u);
+    EXPECT_TRUE(ring.append(bytes.data(), 16));
+    EXPECT_EQ(ring.fill(), 16u);
+}
+
+TEST(LinkRing, AClearByTheProducerDropsWhatCameBeforeItOnly)
 {
     LinkRing ring;
     const std::uint32_t old[4] = {1, 2, 3, 4}, fresh[2] = {9, 10};
     ring.append(old, sizeof old);
-    ring.clear();
+    ring.clearFromProducer();
     EXPECT_EQ(ring.fill(), 0u);
     ring.append(fresh, sizeof fresh);
     EXPECT_EQ(ring.fill(), sizeof fresh);

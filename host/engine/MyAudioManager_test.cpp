@@ -54,14 +54,22 @@ protected:
         folder.deleteRecursively();
     }
 
-    /** One buffer of the device with constant inputs; false when the device does not run. */
+    /** One buffer of the device with inputs of the given levels whose sign alternates
+        from sample to sample (+ at even samples: the highest frequency, which the offset
+        remover after the effects passes at unity once settled); false when the device
+        does not run. */
     bool pump(float left, float right, std::vector<float>& outL, std::vector<float>& outR)
     {
         void* handle = dlopen(folder.getChildFile("rirUdizo.so").getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_NOLOAD);
         if (handle == nullptr)
             return false;
         const auto run = reinterpret_cast<engine_test::TestDriverPump>(dlsym(handle, engine_test::testDriverPumpName));
-        std::vector<float> inL(n, left), inR(n, right);
+        std::vector<float> inL(n), inR(n);
+        for (int i = 0; i < n; ++i)
+        {
+            inL[std::size_t(i)] = i % 2 == 0 ? left : -left;
+            inR[std::size_t(i)] = i % 2 == 0 ? right : -right;
+        }
         outL.assign(n, -9.0f);
         outR.assign(n, -9.0f);
         const float* const in[2] = {inL.data(), inR.data()};
@@ -114,20 +122,26 @@ TEST_F(MyAudioManagerTest, BlocksRunTheMixerWithTheFirstCallbackAsEffects)
     EXPECT_EQ(effects.preparedRate, 48000.0);
 
     std::vector<float> left, right;
+    // Half a second of blocks until the offset remover after the effects has settled.
+    ASSERT_EQ(n % 2, 0);
+    for (int b = 0; b < 24000 / n; ++b)
+        ASSERT_TRUE(pump(0.9f, 0.5f, left, right));
+    manager->link().micRing().clear();
     ASSERT_TRUE(pump(0.9f, 0.5f, left, right));
     // Voice 0.5 on both channels, effects 0.25, headphones at 50 %: 0.125.
     EXPECT_FLOAT_EQ(manager->getMicPeakLeft(), 0.5);
     EXPECT_FLOAT_EQ(manager->getMicPeakRight(), 0.5);
     for (int i = 0; i < n; ++i)
     {
-        ASSERT_FLOAT_EQ(left[std::size_t(i)], 0.125f) << i;
-        ASSERT_FLOAT_EQ(right[std::size_t(i)], 0.125f) << i;
+        const float expected = i % 2 == 0 ? 0.125f : -0.125f;
+        ASSERT_FLOAT_EQ(left[std::size_t(i)], expected) << i;
+        ASSERT_FLOAT_EQ(right[std::size_t(i)], expected) << i;
     }
     // The virtual microphone's ring: the processed voice at record volume 100.
     std::vector<std::int32_t> mic(2 * n);
     ASSERT_EQ(manager->link().micRing().take(mic.data(), mic.size() * 4), mic.size() * 4);
     EXPECT_EQ(mic.front(), 536870912); // 0.25 × 2^31
-    EXPECT_EQ(mic.back(), 536870912);
+    EXPECT_EQ(mic.back(), -536870912); // the last frame is an odd one
 
     manager->closeEngineDevice();
     EXPECT_FALSE(pump(0.5f, 0.5f, left, right));

@@ -1,15 +1,19 @@
 #include "studio/TakeWriter.h"
 
+#include <algorithm>
+
 namespace sonaro
 {
 
 TakeWriter::TakeWriter(juce::AudioFormatWriter* w, juce::TimeSliceThread& t, int bufferSamples,
                        juce::AudioFormatWriter::ThreadedWriter::IncomingDataReceiver* r)
     : writer(w), thread(t), receiver(r), fifo(bufferSamples),
-      buffer(int(writer->getNumChannels()), bufferSamples)
+      storage(std::size_t(writer->getNumChannels()), std::vector<float>(std::size_t(bufferSamples)))
 {
+    for (auto& channel : storage)
+        channels.push_back(channel.data());
     if (receiver != nullptr)
-        receiver->reset(buffer.getNumChannels(), writer->getSampleRate(), 0);
+        receiver->reset(int(channels.size()), writer->getSampleRate(), 0);
     thread.addTimeSliceClient(this);
 }
 
@@ -22,7 +26,7 @@ TakeWriter::~TakeWriter()
     writer->flush();
 }
 
-bool TakeWriter::write(const float* const* channels, int numSamples)
+bool TakeWriter::write(const float* const* source, int numSamples)
 {
     if (numSamples <= 0)
         return true;
@@ -30,11 +34,10 @@ bool TakeWriter::write(const float* const* channels, int numSamples)
     fifo.prepareToWrite(numSamples, start1, size1, start2, size2);
     if (size1 + size2 < numSamples)
         return false;
-    for (int c = 0; c < buffer.getNumChannels(); ++c)
+    for (std::size_t c = 0; c < channels.size(); ++c)
     {
-        buffer.copyFrom(c, start1, channels[c], size1);
-        if (size2 > 0)
-            buffer.copyFrom(c, start2, channels[c] + size1, size2);
+        std::copy_n(source[c], size1, channels[c] + start1);
+        std::copy_n(source[c] + size1, size2, channels[c] + start2);
     }
     fifo.finishedWrite(size1 + size2);
     return true;
@@ -59,8 +62,7 @@ void TakeWriter::drain()
         {
             if (size <= 0)
                 continue;
-            const juce::AudioBuffer<float> part(buffer.getArrayOfWritePointers(), buffer.getNumChannels(),
-                                                start, size);
+            const juce::AudioBuffer<float> part(channels.data(), int(channels.size()), start, size);
             writer->writeFromAudioSampleBuffer(part, 0, size);
             if (receiver != nullptr)
                 receiver->addBlock(samplesWritten, part, 0, size);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace sonaro
 {
@@ -44,7 +45,10 @@ private:
     juce::TimeSliceThread& thread;
     juce::AudioFormatWriter::ThreadedWriter::IncomingDataReceiver* receiver;
     juce::AbstractFifo fifo;
-    juce::AudioBuffer<float> buffer;
+    // The FIFO's samples, a vector per channel: plain memory, as an AudioBuffer's
+    // copy functions also write a flag of its own that both threads would share.
+    std::vector<std::vector<float>> storage;
+    std::vector<float*> channels;
     // Writer thread's own: samples handed to the receiver so far.
     juce::int64 samplesWritten = 0;
 };
