@@ -21,8 +21,8 @@ class VAD;
     the link's ring.
 
     The mixer values are single words written by the message thread and read
-    once per block. process runs on the audio thread, never allocates and
-    never waits other than for a ring's copy. Nothing that is not a finite
+    once per block. process runs on the audio thread and never allocates,
+    locks or calls the system (the rings are lock-free). Nothing that is not a finite
     number, and nothing beyond full scale, leaves it (OutputGuard), and an offset the
     effects hold is removed (OffsetRemover). Blocks longer than
     maxBlockFrames are mixed in parts. */

@@ -227,4 +227,34 @@ TEST(MyAudioManagerLink, RestartsWhileTheLinkRunsAgainstTheRealBackend)
     }
     folder.deleteRecursively();
 }
+
+/** The same with the in-memory card, whose connection is no more thread-safe than
+    the socket's: a close under a call in flight shows here too. */
+TEST(MyAudioManagerLink, RestartsWhileTheLinkRunsAgainstTheFakeCard)
+{
+    const auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                            .getNonexistentChildFile("engine-link-" + juce::Uuid().toString(), "");
+    ASSERT_TRUE(folder.createDirectory());
+    ASSERT_TRUE(juce::File(SONARO_TEST_DRIVER).copyFileTo(folder.getChildFile("rirUdizo.so")));
+    {
+        auto owned = std::make_unique<FakeVirtualCardDriver>();
+        auto* card = owned.get();
+        card->queue(VAD::readMusic, 64, std::vector<std::int32_t>(16, 1000));
+        card->repeat = true;
+        MyAudioManager manager(folder, std::move(owned), engine_test::testDriverClassId);
+        for (int round = 0; round < 4; ++round)
+        {
+            ASSERT_EQ(manager.openEngineDevice(2, 2), "");
+            // Waits for the link thread's calls: a few passes of this start.
+            std::size_t seen = 0;
+            while (seen < 6)
+            {
+                seen += card->takeRequests().size();
+                std::this_thread::yield();
+            }
+            manager.closeEngineDevice();
+        }
+    }
+    folder.deleteRecursively();
+}
 } // namespace
