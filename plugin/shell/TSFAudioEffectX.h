@@ -134,7 +134,10 @@ public:
         the audio thread at the start of a block, which takes the changes handed off
         meanwhile and never waits: when the guard is held it takes them a block later.
         The user-interface side may nest (an editor answering a parameter change
-        changes parameters too). */
+        changes parameters too). A host that sets parameters from its audio thread
+        (automation) takes the guard there like a user-interface call, and may then
+        wait out a user-interface call in progress; nothing that holds the guard
+        waits for anything else. */
     class ProgramGuard
     {
     public:
