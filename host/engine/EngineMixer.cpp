@@ -25,6 +25,7 @@ EngineMixer::EngineMixer(VAD& l) : link(l), scratch(std::size_t(maxBlockFrames) 
 void EngineMixer::prepare(double sampleRate)
 {
     effectGuard.prepare(sampleRate);
+    effectOffset.prepare(sampleRate);
     headphonesGuard.prepare(sampleRate);
     micGuard.prepare(sampleRate);
 }
@@ -97,6 +98,7 @@ void EngineMixer::processPart(const float* const inputs[2], float* const outputs
     {
         effects->process(voiceChannels, effectChannels, n);
         effectGuard.process(effectChannels, n);
+        effectOffset.process(effectChannels, n);
     }
     else
         for (auto& channel : effected)

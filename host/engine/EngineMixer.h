@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/MixerEffects.h"
+#include "engine/OffsetRemover.h"
 #include "engine/OutputGuard.h"
 
 #include <array>
@@ -20,9 +21,10 @@ class VAD;
     the link's ring.
 
     The mixer values are single words written by the message thread and read
-    once per block. process runs on the audio thread, never allocates and
-    never waits other than for a ring's copy. Nothing that is not a finite
-    number, and nothing beyond full scale, leaves it (OutputGuard). Blocks longer than
+    once per block. process runs on the audio thread and never allocates,
+    locks or calls the system (the rings are lock-free). Nothing that is not a finite
+    number, and nothing beyond full scale, leaves it (OutputGuard), and an offset the
+    effects hold is removed (OffsetRemover). Blocks longer than
     maxBlockFrames are mixed in parts. */
 class EngineMixer
 {
@@ -88,6 +90,8 @@ private:
     // Audio thread's own: what the effects hand on, the headphones and the virtual
     // microphone each pass a safety stage.
     OutputGuard effectGuard, headphonesGuard, micGuard;
+    // Audio thread's own: an offset the effects hold is removed after their guard.
+    OffsetRemover effectOffset;
 };
 
 } // namespace sonaro

@@ -90,13 +90,33 @@ protected:
         ring.append(block.data(), block.size() * 4);
     }
 
+    /** +1 at even samples, -1 at odd ones. */
+    static float sign(int i) { return i % 2 == 0 ? 1.0f : -1.0f; }
+
+    /** One block of a voice of the given levels whose sign alternates from sample to
+        sample (sign(i)): the highest frequency, which the offset remover after the
+        effects passes at exactly unity gain once settled, where a constant level
+        would be removed as an offset. */
     void run(float left, float right, sonaro::MixerEffects* effects)
     {
-        std::fill(inL.begin(), inL.end(), left);
-        std::fill(inR.begin(), inR.end(), right);
+        for (int i = 0; i < n; ++i)
+        {
+            inL[std::size_t(i)] = left * sign(i);
+            inR[std::size_t(i)] = right * sign(i);
+        }
         const float* const in[2] = {inL.data(), inR.data()};
         float* const out[2] = {outL.data(), outR.data()};
         mixer.process(in, out, n, effects);
+    }
+
+    /** Blocks of that voice until the offset remover has settled (half a second: its
+        start decays with a time constant of 16 ms); the virtual microphone's ring is
+        emptied after them. */
+    void settle(float left, float right, sonaro::MixerEffects* effects)
+    {
+        for (int b = 0; b < 24000 / n; ++b)
+            run(left, right, effects);
+        link.micRing().clear();
     }
 
     /** The virtual microphone's block: n frames. */
@@ -122,6 +142,7 @@ TEST_F(EngineMixerTest, MixesHeadphonesAndVirtualMicrophoneBySwitches)
     const double music[2] = {0.5 * 0.6, -0.25 * 0.6};
     const double listenOnly[2] = {0.25 * 0.4, 0.125 * 0.4};
     Gain effects(0.5f);
+    settle(0.2f, 0.1f, &effects);
     for (const bool monitor : {false, true})
         for (const bool stereoMix : {false, true})
         {
@@ -133,13 +154,14 @@ TEST_F(EngineMixerTest, MixesHeadphonesAndVirtualMicrophoneBySwitches)
             const auto mic = micBlock();
             for (int c = 0; c < 2; ++c)
             {
-                const double heard = 0.8 * (music[c] + (monitor ? voice[c] : 0) + listenOnly[c]);
-                const double recorded = 0.9 * (voice[c] + (stereoMix ? music[c] : 0)) * 2147483648.0;
                 const float* out = c == 0 ? outL.data() : outR.data();
                 for (int i = 0; i < n; ++i)
                 {
-                    ASSERT_NEAR(out[i], heard, 1e-6) << monitor << stereoMix << c;
-                    ASSERT_NEAR(mic[2 * i + c], recorded, 200.0) << monitor << stereoMix << c;
+                    const double v = sign(i) * voice[c];
+                    const double heard = 0.8 * (music[c] + (monitor ? v : 0) + listenOnly[c]);
+                    const double recorded = 0.9 * (v + (stereoMix ? music[c] : 0)) * 2147483648.0;
+                    ASSERT_NEAR(out[i], heard, 1e-6) << monitor << stereoMix << c << " " << i;
+                    ASSERT_NEAR(mic[2 * i + c], recorded, 200.0) << monitor << stereoMix << c << " " << i;
                 }
             }
         }
@@ -169,11 +191,14 @@ TEST_F(EngineMixerTest, VirtualMicrophoneStaysWithinFullScaleAndNeverTakesTheMos
     const double ceiling = std::pow(10.0, -0.1 / 20.0) * 2147483648.0;
     for (const float level : {1.0f, -1.0f, 5.0f, -5.0f})
     {
+        settle(level, level, &effects);
         run(level, level, &effects);
-        for (const auto w : micBlock())
+        const auto mic = micBlock();
+        for (int i = 0; i < 2 * n; ++i)
         {
-            ASSERT_LT(std::abs(double(w)), 2147483647.0) << level;
-            ASSERT_NEAR(double(w), level > 0 ? ceiling : -ceiling, ceiling * 1e-3) << level;
+            const double w = mic[std::size_t(i)];
+            ASSERT_LT(std::abs(w), 2147483647.0) << level;
+            ASSERT_NEAR(w, sign(i / 2) * (level > 0 ? ceiling : -ceiling), ceiling * 1e-3) << level << " " << i;
         }
     }
 }
@@ -208,6 +233,42 @@ TEST_F(EngineMixerTest, EffectsThatOutputNonFiniteSamplesReachNeitherOutputAndAr
     EXPECT_EQ(mixer.takeNonFiniteCount(), 0);
 }
 
+// An effect stuck at a huge constant level: after the limiter's first blocks, neither
+// output holds an offset above -40 dBFS (0.01 of full scale) from 100 ms on.
+TEST_F(EngineMixerTest, AnOffsetTheEffectsHoldLeavesNeitherOutputWithin100Ms)
+{
+    struct Stuck : sonaro::MixerEffects
+    {
+        void process(const float* const*, float* const* outputs, int count) override
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                outputs[0][i] = 1.0e6f;
+                outputs[1][i] = -1.0e6f;
+            }
+        }
+    } effects;
+    mixer.setMonitor(true);
+    mixer.setStereoMix(false);
+    mixer.setMonitorVolume(100);
+    mixer.setRecordVolume(100);
+    const int blocks = 48000 * 3 / 10 / n; // 300 ms
+    for (int b = 0; b < blocks; ++b)
+    {
+        run(0.1f, 0.1f, &effects);
+        const auto mic = micBlock();
+        if (b * n < 48000 / 10)
+            continue;
+        for (int i = 0; i < n; ++i)
+        {
+            ASSERT_LT(std::fabs(outL[std::size_t(i)]), 0.01f) << "block " << b;
+            ASSERT_LT(std::fabs(outR[std::size_t(i)]), 0.01f) << "block " << b;
+            ASSERT_LT(std::abs(double(mic[std::size_t(2 * i)])), 0.01 * 2147483648.0) << "block " << b;
+            ASSERT_LT(std::abs(double(mic[std::size_t(2 * i + 1)])), 0.01 * 2147483648.0) << "block " << b;
+        }
+    }
+}
+
 TEST_F(EngineMixerTest, ChannelCopyAndGainShapeTheVoiceAndItsPeaks)
 {
     Gain effects(1.0f);
@@ -228,6 +289,7 @@ TEST_F(EngineMixerTest, ChannelCopyAndGainShapeTheVoiceAndItsPeaks)
                          Case {2, 0.0f, -0.05f, -0.1, -0.1}, Case {7, 0.1f, -0.05f, -0.1, -0.1}})
     {
         mixer.setMicChannelCopy(c.copy); // 7 is ignored: the copy before (2) stays
+        settle(c.left, c.right, &effects);
         run(c.left, c.right, &effects);
         const auto mic = micBlock();
         EXPECT_NEAR(mic[0] / 2147483648.0, c.expectLeft, 1e-6) << c.copy;
@@ -273,14 +335,20 @@ TEST_F(EngineMixerTest, BlockAllocatesNothing)
 TEST_F(EngineMixerTest, LongBlocksAreMixedInParts)
 {
     const int frames = EngineMixer::maxBlockFrames + 100;
-    std::vector<float> in(std::size_t(frames), 0.25f), left(std::size_t(frames), 0.0f), right(std::size_t(frames), 0.0f);
+    std::vector<float> in(static_cast<std::size_t>(frames)), left(std::size_t(frames), 0.0f), right(std::size_t(frames), 0.0f);
+    for (int i = 0; i < frames; ++i)
+        in[std::size_t(i)] = 0.25f * sign(i);
     const float* const inputs[2] = {in.data(), in.data()};
     float* const outputs[2] = {left.data(), right.data()};
     Gain effects(1.0f);
     mixer.setMonitorVolume(100);
+    settle(0.25f, 0.25f, &effects);
     mixer.process(inputs, outputs, frames, &effects);
-    EXPECT_NEAR(left.back(), 0.125, 1e-6);
+    // Voice 0.25 × 50 %; the last frame is an odd one.
+    ASSERT_EQ(frames % 2, 0);
+    EXPECT_NEAR(left.back(), -0.125, 1e-6);
     EXPECT_NEAR(right.front(), 0.125, 1e-6);
+    EXPECT_NEAR(left[std::size_t(EngineMixer::maxBlockFrames)], 0.125, 1e-6) << "the second part's first frame";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "engine/MyASIOAudioIODevice.h"
 
+#include <thread>
+
 namespace sonaro
 {
 namespace abi = EngineDriverAbi;
@@ -117,18 +119,15 @@ void MyASIOAudioIODevice::start(juce::AudioIODeviceCallback* callback)
         return;
     stop();
     callback->audioDeviceAboutToStart(this);
-    {
-        const juce::ScopedLock sl(callbackLock);
-        currentCallback = callback;
-    }
+    currentCallback.store(callback);
     if (library->driver().start() != abi::driverOk)
     {
         char text[124] {};
         library->driver().getErrorMessage(text);
         text[123] = '\0';
         lastError = "the engine driver did not start: " + juce::String(text);
-        const juce::ScopedLock sl(callbackLock);
-        currentCallback = nullptr;
+        currentCallback.store(nullptr);
+        waitForBlockInProgress();
         callback->audioDeviceStopped();
         return;
     }
@@ -140,11 +139,8 @@ void MyASIOAudioIODevice::stop()
     if (library != nullptr && playing)
         library->driver().stop();
     playing = false;
-    juce::AudioIODeviceCallback* last = nullptr;
-    {
-        const juce::ScopedLock sl(callbackLock);
-        std::swap(last, currentCallback);
-    }
+    juce::AudioIODeviceCallback* const last = currentCallback.exchange(nullptr);
+    waitForBlockInProgress();
     if (last != nullptr)
         last->audioDeviceStopped();
 }
@@ -166,12 +162,19 @@ void MyASIOAudioIODevice::process(void* context, const float* const* inputs, flo
         else
             juce::FloatVectorOperations::clear(outputs[c], frames);
     }
-    const juce::ScopedLock sl(self->callbackLock);
-    if (self->currentCallback != nullptr)
-        self->currentCallback->audioDeviceIOCallbackWithContext(in, ins, out, outs, frames, {});
+    self->callbackBusy.store(true);
+    if (auto* callback = self->currentCallback.load(); callback != nullptr)
+        callback->audioDeviceIOCallbackWithContext(in, ins, out, outs, frames, {});
     else
         for (int c = 0; c < outs; ++c)
             juce::FloatVectorOperations::clear(out[c], frames);
+    self->callbackBusy.store(false);
+}
+
+void MyASIOAudioIODevice::waitForBlockInProgress() const
+{
+    while (callbackBusy.load())
+        std::this_thread::yield();
 }
 
 } // namespace sonaro

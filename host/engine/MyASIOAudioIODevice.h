@@ -4,6 +4,7 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
+#include <atomic>
 #include <memory>
 
 namespace sonaro
@@ -51,6 +52,8 @@ public:
 
 private:
     static void process(void* context, const float* const* inputs, float* const* outputs, std::int32_t frames);
+    /** Not the audio thread: returns once no block is in the callback. */
+    void waitForBlockInProgress() const;
 
     std::unique_ptr<EngineDriverLibrary> library;
     EngineDriverLibrary::Failure failure = EngineDriverLibrary::Failure::none;
@@ -61,8 +64,12 @@ private:
     bool opened = false, playing = false;
     juce::BigInteger activeInputs, activeOutputs;
 
-    juce::CriticalSection callbackLock;
-    juce::AudioIODeviceCallback* currentCallback = nullptr;
+    // The callback the driver's blocks go to (null while stopped), and whether a block
+    // is between reading it and returning. The audio thread never locks: stop() clears
+    // the callback and then waits, on its own thread, until no block is in progress
+    // (both sequentially consistent, which that clear-then-wait needs).
+    std::atomic<juce::AudioIODeviceCallback*> currentCallback {nullptr};
+    std::atomic<bool> callbackBusy {false};
 };
 
 } // namespace sonaro

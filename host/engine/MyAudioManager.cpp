@@ -66,10 +66,12 @@ public:
         manager.engineMixer.prepare(device->getCurrentSampleRate());
         for (auto* callback : manager.engineCallbacks)
             callback->audioDeviceAboutToStart(device);
+        manager.engineRunning = true;
     }
 
     void audioDeviceStopped() override
     {
+        manager.engineRunning = false;
         for (auto* callback : manager.engineCallbacks)
             callback->audioDeviceStopped();
     }
@@ -138,8 +140,9 @@ void MyAudioManager::removeEngineCallback(juce::AudioIODeviceCallback* callback)
 
 juce::String MyAudioManager::openEngineDevice(int inputChannels, int outputChannels)
 {
-    vad.closeDriver();
+    // The link thread uses the driver until it has ended: stop it first.
     vad.stop();
+    vad.closeDriver();
     const int rate = getSampleRate();
     vad.setRate(rate);
     vad.openDriver();
@@ -159,8 +162,8 @@ juce::String MyAudioManager::openEngineDevice(int inputChannels, int outputChann
 void MyAudioManager::closeEngineDevice()
 {
     closeAudioDevice();
-    vad.closeDriver();
     vad.stop();
+    vad.closeDriver();
 }
 
 } // namespace sonaro

@@ -52,6 +52,10 @@ public:
     /** Samples the effects or the mix handed on that were not finite numbers (made
         silent) since the last call. */
     long long takeNonFiniteCount() { return engineMixer.takeNonFiniteCount(); }
+    /** Whether the engine device runs (between its callback's start and stop): what
+        the page's meter asks, from the message thread, while the engine thread opens
+        and closes the device. */
+    bool isEngineRunning() const { return engineRunning.load(); }
 
     /** Registers a callback of the engine's blocks: the first one (the rack's
         processor player) is the effect stage. As with JUCE's manager, a
@@ -79,6 +83,7 @@ private:
     juce::File programFolder;
     EngineDriverAbi::Guid driverClassId;
     std::atomic<int> sampleRate {48000};
+    std::atomic<bool> engineRunning {false}; // set by the device's start and stop
     VAD vad;
     EngineMixer engineMixer;
     std::unique_ptr<FirstCallbackEffects> effects;

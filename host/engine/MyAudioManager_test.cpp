@@ -3,10 +3,14 @@
 #include "engine/MyASIOAudioIODeviceType.h"
 #include "engine/testing/FakeVirtualCardDriver.h"
 #include "engine/testing/TestEngineDriver.h"
+#include "platform/testing/FakeCardService_linux.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
 #include <dlfcn.h>
+#include <thread>
 
 namespace
 {
@@ -50,14 +54,22 @@ protected:
         folder.deleteRecursively();
     }
 
-    /** One buffer of the device with constant inputs; false when the device does not run. */
+    /** One buffer of the device with inputs of the given levels whose sign alternates
+        from sample to sample (+ at even samples: the highest frequency, which the offset
+        remover after the effects passes at unity once settled); false when the device
+        does not run. */
     bool pump(float left, float right, std::vector<float>& outL, std::vector<float>& outR)
     {
         void* handle = dlopen(folder.getChildFile("rirUdizo.so").getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_NOLOAD);
         if (handle == nullptr)
             return false;
         const auto run = reinterpret_cast<engine_test::TestDriverPump>(dlsym(handle, engine_test::testDriverPumpName));
-        std::vector<float> inL(n, left), inR(n, right);
+        std::vector<float> inL(n), inR(n);
+        for (int i = 0; i < n; ++i)
+        {
+            inL[std::size_t(i)] = i % 2 == 0 ? left : -left;
+            inR[std::size_t(i)] = i % 2 == 0 ? right : -right;
+        }
         outL.assign(n, -9.0f);
         outR.assign(n, -9.0f);
         const float* const in[2] = {inL.data(), inR.data()};
@@ -81,14 +93,17 @@ TEST_F(MyAudioManagerTest, OpensTheDefaultDeviceOfTypeSaoAtTheEngineRate)
     EXPECT_EQ(device->getCurrentBufferSizeSamples(), n);
     EXPECT_EQ(device->getCurrentSampleRate(), 48000.0);
     EXPECT_TRUE(manager->link().isThreadRunning());
+    EXPECT_TRUE(manager->isEngineRunning());
 
     manager->closeEngineDevice();
     EXPECT_EQ(manager->getCurrentAudioDevice(), nullptr);
     EXPECT_FALSE(manager->link().isThreadRunning());
+    EXPECT_FALSE(manager->isEngineRunning());
 }
 
 TEST_F(MyAudioManagerTest, AnotherRateThanTheEnginesIsReported)
 {
+    EXPECT_FALSE(manager->isEngineRunning());
     manager->setSampleRate(96000);
     EXPECT_EQ(manager->openEngineDevice(2, 2), "----");
 }
@@ -107,20 +122,26 @@ TEST_F(MyAudioManagerTest, BlocksRunTheMixerWithTheFirstCallbackAsEffects)
     EXPECT_EQ(effects.preparedRate, 48000.0);
 
     std::vector<float> left, right;
+    // Half a second of blocks until the offset remover after the effects has settled.
+    ASSERT_EQ(n % 2, 0);
+    for (int b = 0; b < 24000 / n; ++b)
+        ASSERT_TRUE(pump(0.9f, 0.5f, left, right));
+    manager->link().micRing().clear();
     ASSERT_TRUE(pump(0.9f, 0.5f, left, right));
     // Voice 0.5 on both channels, effects 0.25, headphones at 50 %: 0.125.
     EXPECT_FLOAT_EQ(manager->getMicPeakLeft(), 0.5);
     EXPECT_FLOAT_EQ(manager->getMicPeakRight(), 0.5);
     for (int i = 0; i < n; ++i)
     {
-        ASSERT_FLOAT_EQ(left[std::size_t(i)], 0.125f) << i;
-        ASSERT_FLOAT_EQ(right[std::size_t(i)], 0.125f) << i;
+        const float expected = i % 2 == 0 ? 0.125f : -0.125f;
+        ASSERT_FLOAT_EQ(left[std::size_t(i)], expected) << i;
+        ASSERT_FLOAT_EQ(right[std::size_t(i)], expected) << i;
     }
     // The virtual microphone's ring: the processed voice at record volume 100.
     std::vector<std::int32_t> mic(2 * n);
     ASSERT_EQ(manager->link().micRing().take(mic.data(), mic.size() * 4), mic.size() * 4);
     EXPECT_EQ(mic.front(), 536870912); // 0.25 × 2^31
-    EXPECT_EQ(mic.back(), 536870912);
+    EXPECT_EQ(mic.back(), -536870912); // the last frame is an odd one
 
     manager->closeEngineDevice();
     EXPECT_FALSE(pump(0.5f, 0.5f, left, right));
@@ -145,5 +166,95 @@ TEST_F(MyAudioManagerTest, OtherChannelCountsRenderTheCallbacksAsJuceDoes)
     EXPECT_EQ(right[0], 0.0f);     // the inactive output
     manager->removeEngineCallback(&second);
     manager->removeEngineCallback(&first);
+}
+} // namespace
+
+namespace
+{
+/** The real socket backend against a local card service, restarted while the link
+    thread talks to it and another thread asks whether the link is open. Under
+    ThreadSanitizer a driver closed under the link thread's call (or its descriptor
+    closed while in use) is reported. */
+TEST(MyAudioManagerLink, RestartsWhileTheLinkRunsAgainstTheRealBackend)
+{
+    std::atomic<int> requests {0};
+    sonaro::testing::FakeService service([&](const std::vector<std::uint8_t>& request) {
+        ++requests;
+        std::int32_t command = 0;
+        std::memcpy(&command, request.data() + 4, 4);
+        // Music and listen-only: 8 frames of a small value; the microphone: a count of 0.
+        std::vector<std::int32_t> reply {0};
+        if (command == VAD::readMusic || command == VAD::readListenOnly)
+        {
+            reply[0] = 64;
+            reply.resize(1 + 16, 1000);
+        }
+        std::vector<std::uint8_t> bytes(reply.size() * 4);
+        std::memcpy(bytes.data(), reply.data(), bytes.size());
+        return bytes;
+    });
+
+    const auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                            .getNonexistentChildFile("engine-link-" + juce::Uuid().toString(), "");
+    ASSERT_TRUE(folder.createDirectory());
+    ASSERT_TRUE(juce::File(SONARO_TEST_DRIVER).copyFileTo(folder.getChildFile("rirUdizo.so")));
+    {
+        MyAudioManager manager(folder, VirtualCardDriver::create(), engine_test::testDriverClassId);
+        std::atomic<bool> done {false};
+        std::atomic<int> seenOpen {0};
+        std::thread asker([&] {
+            while (!done)
+            {
+                if (manager.link().isDriverOpen())
+                    ++seenOpen;
+                std::this_thread::yield();
+            }
+        });
+        for (int round = 0; round < 4; ++round)
+        {
+            ASSERT_EQ(manager.openEngineDevice(2, 2), "");
+            EXPECT_TRUE(manager.link().isDriverOpen());
+            // Waits for the link thread's calls: a few passes of this start.
+            const int before = requests.load();
+            while (requests.load() < before + 6)
+                std::this_thread::yield();
+            manager.closeEngineDevice();
+            EXPECT_FALSE(manager.link().isDriverOpen());
+        }
+        done = true;
+        asker.join();
+        EXPECT_GT(seenOpen.load(), 0);
+    }
+    folder.deleteRecursively();
+}
+
+/** The same with the in-memory card, whose connection is no more thread-safe than
+    the socket's: a close under a call in flight shows here too. */
+TEST(MyAudioManagerLink, RestartsWhileTheLinkRunsAgainstTheFakeCard)
+{
+    const auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                            .getNonexistentChildFile("engine-link-" + juce::Uuid().toString(), "");
+    ASSERT_TRUE(folder.createDirectory());
+    ASSERT_TRUE(juce::File(SONARO_TEST_DRIVER).copyFileTo(folder.getChildFile("rirUdizo.so")));
+    {
+        auto owned = std::make_unique<FakeVirtualCardDriver>();
+        auto* card = owned.get();
+        card->queue(VAD::readMusic, 64, std::vector<std::int32_t>(16, 1000));
+        card->repeat = true;
+        MyAudioManager manager(folder, std::move(owned), engine_test::testDriverClassId);
+        for (int round = 0; round < 4; ++round)
+        {
+            ASSERT_EQ(manager.openEngineDevice(2, 2), "");
+            // Waits for the link thread's calls: a few passes of this start.
+            std::size_t seen = 0;
+            while (seen < 6)
+            {
+                seen += card->takeRequests().size();
+                std::this_thread::yield();
+            }
+            manager.closeEngineDevice();
+        }
+    }
+    folder.deleteRecursively();
 }
 } // namespace

@@ -48,8 +48,10 @@ void VAD::prepareRun()
     currentRate = requestedRate.load(std::memory_order_relaxed);
     previousFrame[0] = previousFrame[1] = 0;
     startCounter = 0;
-    music.clear();
-    listenOnly.clear();
+    // The link thread appends to the music and listen-only rings and takes from the
+    // microphone's; the audio callback may be running meanwhile.
+    music.clearFromProducer();
+    listenOnly.clearFromProducer();
     mic.clear();
 }
 

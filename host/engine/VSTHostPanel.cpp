@@ -208,7 +208,11 @@ void VSTHostPanel::handleMessage(const juce::Message& message)
             warnings.warn(m->text1); // why the engine stopped by itself
         watchCards(m->intValue == 1);
         if (m->intValue == 1)
+        {
+            faultNotice.engineStarted();
+            manager.takeNonFiniteCount(); // what an earlier run left is no news
             showChosenCards();
+        }
         else
             vstSettingPanel->restoreButton.setEnabled(true);
         setControlsEnabled(true);
@@ -247,8 +251,12 @@ void VSTHostPanel::handleMessage(const juce::Message& message)
 
 void VSTHostPanel::timerCallback()
 {
-    if (manager.getCurrentAudioDevice() != nullptr)
+    // The device manager belongs to "start-engine-thread" while it starts or stops the
+    // engine: the meter asks the manager's running flag instead.
+    if (manager.isEngineRunning())
         vstEffectPanel->levelMeter.setLevels(manager.getMicPeakLeft(), manager.getMicPeakRight());
     else
         vstEffectPanel->levelMeter.setLevels(0.0, 0.0);
+    if (const juce::String text = faultNotice.poll(manager.takeNonFiniteCount()); text.isNotEmpty())
+        warnings.warn(text);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/VSTOnlinePanel.h"
 #include "engine/CardWatch.h"
+#include "engine/EffectFaultNotice.h"
 #include "engine/EngineController.h"
 #include "engine/EngineThread.h"
 #include "engine/MyAudioManager.h"
@@ -75,6 +76,7 @@ private:
     std::unique_ptr<sonaro::SystemEndpoints> endpoints;
     std::unique_ptr<sonaro::Registry> registry;
     Warnings warnings;
+    sonaro::EffectFaultNotice faultNotice;
     sonaro::EngineController controller;
     sonaro::EngineThread engineThread;
     sonaro::CardWatch cardWatch;

@@ -11,7 +11,7 @@ AudioPlaybackDemo::AudioPlaybackDemo(const TakeFile& takeToPlay, juce::MessageLi
     formatManager.registerBasicFormats();
     readAheadThread.startThread(juce::Thread::Priority::low);
     addAndMakeVisible(thumbnailComp);
-    sourcePlayer.setSource(&transport);
+    sourcePlayer.setSource(&safeTransport);
     transport.addChangeListener(this);
 }
 

@@ -2,6 +2,7 @@
 
 #include "studio/DemoThumbnailComp.h"
 #include "studio/RecordDeviceManager.h"
+#include "studio/SafePlaybackSource.h"
 #include "studio/TakeFile.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -57,6 +58,8 @@ private:
     juce::TimeSliceThread readAheadThread{"audio file preview"};
     juce::AudioSourcePlayer sourcePlayer;
     juce::AudioTransportSource transport;
+    // What the device gets: the transport through the safety stage.
+    SafePlaybackSource safeTransport{transport};
     std::unique_ptr<juce::AudioFormatReaderSource> readerSource;
     DemoThumbnailComp thumbnailComp{formatManager, transport};
     // Its device is open only while the user listens; last, so that it closes first.

@@ -2,6 +2,8 @@
 
 #include "studio/TakeOutputStream.h"
 
+#include <thread>
+
 namespace sonaro
 {
 
@@ -37,33 +39,31 @@ bool AudioRecorder2::start(const juce::File& takeFile)
         return false;
     stream.release(); // the writer owns it now
 
-    threadedWriter = std::make_unique<juce::AudioFormatWriter::ThreadedWriter>(
-        writer.release(), writerThread, writerBufferSamples);
-    thumbnail.reset(2, rate);
+    // The thumbnail is reset to the take's channels and rate here and fed on the
+    // writer thread.
+    takeWriter = std::make_unique<TakeWriter>(writer.release(), writerThread, writerBufferSamples, &thumbnail);
     samplesRecorded = 0;
     lostBlocks = 0;
     deviceStoppedWhileRecording = false;
     lastBlockMs = juce::Time::getMillisecondCounter();
-    {
-        const juce::ScopedLock lock(writerLock);
-        nextSampleNumber = 0;
-        activeWriter = threadedWriter.get();
-    }
+    // No callback writes while activeWriter is null: the sample count is free to reset.
+    nextSampleNumber = 0;
+    activeWriter.store(takeWriter.get());
     recording = true;
     return true;
 }
 
 AudioRecorder2::Take AudioRecorder2::stop()
 {
-    {
-        const juce::ScopedLock lock(writerLock);
-        activeWriter = nullptr;
-    }
-    if (threadedWriter == nullptr)
+    activeWriter.store(nullptr);
+    // A callback that read the writer before it was cleared finishes its block first.
+    while (callbackBusy.load())
+        std::this_thread::yield();
+    if (takeWriter == nullptr)
         return {};
 
     // Writes what the buffer still holds, finishes the FLAC stream and closes the file.
-    threadedWriter.reset();
+    takeWriter.reset();
     recording = false;
     return {samplesRecorded.load(), lostBlocks.load(), streamFailed.load()};
 }
@@ -81,28 +81,23 @@ void AudioRecorder2::audioDeviceIOCallbackWithContext(const float* const* inputC
                                                       int numOutputChannels, int numSamples,
                                                       const juce::AudioIODeviceCallbackContext&)
 {
+    callbackBusy.store(true);
+    if (auto* writer = activeWriter.load(); writer != nullptr && numInputChannels > 0)
     {
-        const juce::ScopedLock lock(writerLock);
-        if (activeWriter != nullptr && numInputChannels > 0)
+        lastBlockMs = juce::Time::getMillisecondCounter();
+        // A mono input goes to both channels of the stereo take.
+        const float* channels[2] = {inputChannelData[0], inputChannelData[numInputChannels > 1 ? 1 : 0]};
+        if (writer->write(channels, numSamples))
         {
-            lastBlockMs = juce::Time::getMillisecondCounter();
-            // A mono input goes to both channels of the stereo take.
-            float* channels[2] = {const_cast<float*>(inputChannelData[0]),
-                                  const_cast<float*>(inputChannelData[numInputChannels > 1 ? 1 : 0])};
-            if (activeWriter->write(channels, numSamples))
-            {
-                // A view of the device's buffers: nothing is copied.
-                const juce::AudioBuffer<float> block(channels, 2, numSamples);
-                thumbnail.addBlock(nextSampleNumber, block, 0, numSamples);
-                nextSampleNumber += numSamples;
-                samplesRecorded = nextSampleNumber;
-            }
-            else
-            {
-                ++lostBlocks;
-            }
+            nextSampleNumber += numSamples;
+            samplesRecorded = nextSampleNumber;
+        }
+        else
+        {
+            ++lostBlocks;
         }
     }
+    callbackBusy.store(false);
 
     for (int i = 0; i < numOutputChannels; ++i)
         if (outputChannelData[i] != nullptr)
@@ -119,8 +114,7 @@ void AudioRecorder2::audioDeviceStopped()
     sampleRate = 0.0;
     // Stopped by itself while a take runs: stop() clears the active writer before the
     // cell closes the device.
-    const juce::ScopedLock lock(writerLock);
-    if (activeWriter != nullptr)
+    if (activeWriter.load() != nullptr)
         deviceStoppedWhileRecording = true;
 }
 

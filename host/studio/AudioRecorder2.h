@@ -4,6 +4,8 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 
+#include "studio/TakeWriter.h"
+
 #include <atomic>
 #include <memory>
 
@@ -15,9 +17,12 @@ namespace sonaro
     and feeds the same blocks to a thumbnail so that the waveform grows as it records.
 
     Threads: start() and stop() run on the message thread; the device callbacks on the
-    device's thread. The active writer is set and cleared only under the writer lock,
-    which the audio callback holds while it writes, so a writer is never deleted while
-    a block is written to it. The counters are atomics any thread may read. */
+    device's thread, which never locks, allocates or waits: it copies each block into
+    the take's FIFO (TakeWriter), and the writer thread feeds the file and the
+    thumbnail. The active writer is one atomic pointer; the callback marks itself busy
+    before it reads it, and stop() clears it and then waits (on the message thread)
+    until no callback is busy, so a writer is never deleted while a block is written
+    to it. The counters are atomics any thread may read. */
 class AudioRecorder2 : public juce::AudioIODeviceCallback
 {
 public:
@@ -77,14 +82,16 @@ private:
 
     // Message thread: the take's file, and its writer, owned while a take runs.
     juce::File file;
-    std::unique_ptr<juce::AudioFormatWriter::ThreadedWriter> threadedWriter;
+    std::unique_ptr<TakeWriter> takeWriter;
     // Set by the take's stream on the writer thread, read after the writer is gone.
     std::atomic<bool> streamFailed{false};
 
-    juce::CriticalSection writerLock;
-    // Under writerLock: the writer the callback writes to, and where the next block
-    // goes in the thumbnail.
-    juce::AudioFormatWriter::ThreadedWriter* activeWriter = nullptr;
+    // The writer the callback writes to (null between takes), and whether a callback
+    // is between reading it and finishing its block (sequentially consistent, as
+    // stop()'s clear-then-wait needs).
+    std::atomic<TakeWriter*> activeWriter{nullptr};
+    std::atomic<bool> callbackBusy{false};
+    // Audio thread's own while a take runs: samples written so far.
     juce::int64 nextSampleNumber = 0;
 
     std::atomic<double> sampleRate{0.0};

@@ -210,7 +210,10 @@ ResonautEditor::Snapshot ResonautEditor::capture() const
 
 void ResonautEditor::recall(const Snapshot& snapshot)
 {
-    TSFVstPreset* program = plugin ? plugin->getCurrentPreset() : nullptr;
+    if (!plugin)
+        return;
+    TSFAudioEffectX::ProgramGuard guard(*plugin);
+    TSFVstPreset* program = plugin->getCurrentPreset();
     if (!program || snapshot.empty())
         return;
     for (int i = 0; i < int(snapshot.size()); ++i)

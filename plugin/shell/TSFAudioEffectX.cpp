@@ -283,14 +283,50 @@ TSFParameterBase* TSFAudioEffectX::currentParameter(VstInt32 index) const
     return currentProgram ? currentProgram->getParameter(index) : nullptr;
 }
 
+TSFAudioEffectX::ProgramGuard::ProgramGuard(TSFAudioEffectX& e)
+    : effect(e), nested(e.programGuardOwner.load(std::memory_order_relaxed) == std::this_thread::get_id())
+{
+    if (nested)
+        return;
+    // The audio thread holds the guard only while it hands a few changes to the
+    // algorithm: a short wait here, never one there.
+    while (effect.programBusy.exchange(true, std::memory_order_acquire))
+        std::this_thread::yield();
+    effect.programGuardOwner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+}
+
+TSFAudioEffectX::ProgramGuard::~ProgramGuard()
+{
+    if (nested)
+        return;
+    effect.programGuardOwner.store(std::thread::id{}, std::memory_order_relaxed);
+    effect.programBusy.store(false, std::memory_order_release);
+}
+
 void TSFAudioEffectX::pushAllParameters()
 {
+    ProgramGuard guard(*this);
     if (!currentProgram)
         return;
     for (int position = 0; position < currentProgram->getNumParameters(); ++position)
         currentProgram->getParameterAt(position)->setChanged(1);
-    if (algorithm && !hasStateFlags(stateInProgramChange))
+    if (!algorithm || hasStateFlags(stateInProgramChange))
+        return;
+    if (hasStateFlags(stateRunning))
+        allParametersPending.store(true, std::memory_order_relaxed);
+    else
         algorithm->parameterChanged(-1, currentProgram, 0);
+}
+
+void TSFAudioEffectX::takeHandedOffChanges()
+{
+    if (programBusy.exchange(true, std::memory_order_acquire))
+        return; // the user-interface thread is changing the program: next block
+    if (allParametersPending.exchange(false, std::memory_order_relaxed) && currentProgram &&
+        !hasStateFlags(stateInProgramChange))
+        algorithm->parameterChanged(-1, currentProgram, 0);
+    flushParameterChanges();
+    programBusy.store(false, std::memory_order_release);
 }
 
 void TSFAudioEffectX::flushParameterChanges()
@@ -309,17 +345,24 @@ void TSFAudioEffectX::flushParameterChanges()
 
 void TSFAudioEffectX::parameterHandOff(int index)
 {
+    ProgramGuard guard(*this);
     if (!algorithm || !currentProgram)
         return;
+    // While the effect runs the algorithm belongs to the audio thread: the change
+    // waits there for the next block.
+    const bool running = hasStateFlags(stateRunning);
     if (index == -1)
     {
-        algorithm->parameterChanged(-1, currentProgram, 0);
+        if (running)
+            allParametersPending.store(true, std::memory_order_relaxed);
+        else
+            algorithm->parameterChanged(-1, currentProgram, 0);
         return;
     }
     TSFParameterBase* parameter = currentProgram->getParameter(index);
     if (!parameter)
         return;
-    if (parameter->hasFlags(ParameterFlags::deferred))
+    if (running || parameter->hasFlags(ParameterFlags::deferred))
         parameter->setChanged(1);
     else
         algorithm->parameterChanged(index, currentProgram, 0);
@@ -327,6 +370,7 @@ void TSFAudioEffectX::parameterHandOff(int index)
 
 void TSFAudioEffectX::setParameter(VstInt32 index, float value)
 {
+    ProgramGuard guard(*this);
     TSFParameterBase* parameter = currentParameter(index);
     if (!parameter || !algorithm)
         return;
@@ -343,6 +387,7 @@ void TSFAudioEffectX::setParameter(VstInt32 index, float value)
 
 float TSFAudioEffectX::getParameter(VstInt32 index)
 {
+    ProgramGuard guard(*this);
     const TSFParameterBase* parameter = currentParameter(index);
     return parameter ? parameter->getNormalizedForHost() : 0.0f;
 }
@@ -355,6 +400,7 @@ void TSFAudioEffectX::getParameterLabel(VstInt32 index, char* label)
 
 void TSFAudioEffectX::getParameterDisplay(VstInt32 index, char* text)
 {
+    ProgramGuard guard(*this);
     if (const TSFParameterBase* parameter = currentParameter(index))
         copyText(text, parameter->getDisplay(), TSFParameterBase::maxHostTextLength + 1);
 }
@@ -369,6 +415,7 @@ bool TSFAudioEffectX::string2parameter(VstInt32 index, char* text)
 {
     if (!text)
         return true;
+    ProgramGuard guard(*this);
     TSFParameterBase* parameter = currentParameter(index);
     if (parameter && parameter->setFromDisplay(text) && !hasStateFlags(stateInProgramChange))
     {
@@ -387,6 +434,7 @@ bool TSFAudioEffectX::string2parameter(VstInt32 index, char* text)
 
 void TSFAudioEffectX::setProgram(VstInt32 program)
 {
+    ProgramGuard guard(*this);
     if (program == curProgram || !programs || !algorithm || program < 0 || program >= numPrograms)
         return;
     TSFVstPreset* target = programs->get(program);
@@ -403,6 +451,7 @@ void TSFAudioEffectX::setProgram(VstInt32 program)
 
 void TSFAudioEffectX::setProgramName(char* name)
 {
+    ProgramGuard guard(*this);
     if (currentProgram && name)
         currentProgram->setName(std::string_view(name, strnlen(name, kVstMaxProgNameLen)));
 }
@@ -423,6 +472,7 @@ bool TSFAudioEffectX::getProgramNameIndexed(VstInt32, VstInt32 index, char* text
 
 bool TSFAudioEffectX::copyProgram(VstInt32 destination)
 {
+    ProgramGuard guard(*this);
     TSFVstPreset* target = programs ? programs->get(destination) : nullptr;
     if (!target || !currentProgram)
         return false;
@@ -438,6 +488,7 @@ bool TSFAudioEffectX::beginSetProgram()
 
 bool TSFAudioEffectX::endSetProgram()
 {
+    ProgramGuard guard(*this);
     clearStateFlags(stateInProgramChange);
     pushAllParameters();
     return true;
@@ -449,6 +500,7 @@ VstInt32 TSFAudioEffectX::getChunk(void** data, bool isPreset)
 {
     if (!data)
         return 0;
+    ProgramGuard guard(*this);
     *data = nullptr;
     try
     {
@@ -486,6 +538,7 @@ VstInt32 TSFAudioEffectX::setChunk(void* data, VstInt32 byteSize, bool isPreset)
 {
     if (!data || byteSize <= 0)
         return 0;
+    ProgramGuard guard(*this);
     try
     {
         throwIfFailed(chunkBuffer->memStream().SetSize(0));
@@ -649,7 +702,7 @@ void TSFAudioEffectX::processBlock(float** inputs, float** outputs, VstInt32 fra
     if (algorithm && hasStateFlags(stateRunning | stateInitialised) && frames <= block &&
         frames <= algorithm->getBlockSize() && channelsPresent(inputs, outputs))
     {
-        flushParameterChanges();
+        takeHandedOffChanges();
         if (accumulate)
             algorithm->process(inputs, outputs, frames);
         else
@@ -706,28 +759,38 @@ void TSFAudioEffectX::passThrough(float** inputs, float** outputs, VstInt32 fram
 
 VstInt32 TSFAudioEffectX::processEvents(VstEvents* events)
 {
-    if (!events || !currentProgram || !algorithm || !hasStateFlags(stateRunning | stateInitialised))
+    if (!events || !algorithm || !hasStateFlags(stateRunning | stateInitialised))
         return 1;
-    if (currentProgram->hasMidiTable())
+    // Controllers mapped to parameters change the program: only with the program
+    // guard, which the audio thread never waits for (while the user-interface thread
+    // holds it, this list's controller changes are dropped).
+    if (!programBusy.exchange(true, std::memory_order_acquire))
     {
-        VstEvent* const* entries = vstEventEntries(*events);
-        for (VstInt32 i = 0; i < events->numEvents; ++i)
-        {
-            const VstEvent* event = entries[i];
-            if (!event || event->type != kVstMidiType)
-                continue;
-            const auto& midi = *reinterpret_cast<const VstMidiEvent*>(event);
-            TSFParameterBase* handler = currentProgram->getMidiHandler(TSFVstPreset::midiAllEvents);
-            if (!handler)
-                handler = currentProgram->getMidiHandler(midiTableEntry(midi));
-            if (!handler)
-                continue;
-            handler->setNormalized(midiValue(midi));
-            algorithm->parameterChanged(handler->getIndex(), currentProgram, 0);
-        }
+        if (currentProgram && currentProgram->hasMidiTable())
+            applyMidiTable(events);
+        programBusy.store(false, std::memory_order_release);
     }
     algorithm->clampEventOffsets(events);
     return 1;
+}
+
+void TSFAudioEffectX::applyMidiTable(VstEvents* events)
+{
+    VstEvent* const* entries = vstEventEntries(*events);
+    for (VstInt32 i = 0; i < events->numEvents; ++i)
+    {
+        const VstEvent* event = entries[i];
+        if (!event || event->type != kVstMidiType)
+            continue;
+        const auto& midi = *reinterpret_cast<const VstMidiEvent*>(event);
+        TSFParameterBase* handler = currentProgram->getMidiHandler(TSFVstPreset::midiAllEvents);
+        if (!handler)
+            handler = currentProgram->getMidiHandler(midiTableEntry(midi));
+        if (!handler)
+            continue;
+        handler->setNormalized(midiValue(midi));
+        algorithm->parameterChanged(handler->getIndex(), currentProgram, 0);
+    }
 }
 
 // Names and capabilities --------------------------------------------------------

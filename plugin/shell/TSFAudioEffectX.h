@@ -7,6 +7,7 @@
 #include "shell/TSFVstPresetArray.h"
 
 #include <atomic>
+#include <thread>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -117,13 +118,38 @@ public:
     const TSFEmbeddedConfiguration& getEmbeddedConfiguration() const { return configuration; }
 
     /** Marks every parameter of the current program changed and, unless a program
-        change is in progress, hands all of them to the algorithm at once. */
+        change is in progress, hands all of them to the algorithm: at once while the
+        effect is suspended, at the start of the next block while it runs. */
     void pushAllParameters();
-    /** Audio thread: hands each marked parameter to the algorithm and clears its mark. */
+    /** Audio thread (or any thread while suspended), holding the program guard: hands
+        each marked parameter to the algorithm and clears its mark. */
     void flushParameterChanges();
     /** After parameter index of the current program was set: deferred parameters are
-        only marked, others go to the algorithm at once; -1 hands all over. */
+        only marked, others go to the algorithm at once while suspended, at the start
+        of the next block while running; -1 hands all over. */
     void parameterHandOff(int index);
+
+    /** The program guard: held by the user-interface thread while it reads or changes
+        the programs, the current program or a parameter's value or mark, and tried by
+        the audio thread at the start of a block, which takes the changes handed off
+        meanwhile and never waits: when the guard is held it takes them a block later.
+        The user-interface side may nest (an editor answering a parameter change
+        changes parameters too). A host that sets parameters from its audio thread
+        (automation) takes the guard there like a user-interface call, and may then
+        wait out a user-interface call in progress; nothing that holds the guard
+        waits for anything else. */
+    class ProgramGuard
+    {
+    public:
+        explicit ProgramGuard(TSFAudioEffectX& effect);
+        ~ProgramGuard();
+        ProgramGuard(const ProgramGuard&) = delete;
+        ProgramGuard& operator=(const ProgramGuard&) = delete;
+
+    private:
+        TSFAudioEffectX& effect;
+        bool nested;
+    };
     std::int32_t getPendingBlockSize() const { return pendingBlockSize.load(); }
 
     /** Reads and writes the preference values below the effect's key. */
@@ -187,7 +213,16 @@ private:
     void openRegistryAndLoad();
     void openRegistryAndSave();
 
+    /** Audio thread: applies what the user-interface thread handed off, when the
+        program guard is free. */
+    void takeHandedOffChanges();
+    /** Audio thread, holding the program guard: controllers mapped to parameters. */
+    void applyMidiTable(VstEvents* events);
+
     std::atomic<std::uint32_t> stateFlags{0};
+    std::atomic<bool> programBusy{false};           ///< the program guard is held
+    std::atomic<std::thread::id> programGuardOwner{}; ///< the user-interface thread holding it
+    std::atomic<bool> allParametersPending{false};  ///< a hand-over of all parameters waits
     std::atomic<std::int32_t> pendingBlockSize{0};
     std::unique_ptr<TSFPluginAlgorithm> algorithm;
     TSFEffectEditor* tsfEditor = nullptr; // owned through the SDK's editor pointer

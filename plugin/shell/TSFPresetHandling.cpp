@@ -173,6 +173,7 @@ CommonResult TSFPresetHandling::savePreset(const std::string& path)
 
 CommonResult TSFPresetHandling::loadPreset(const std::string& path)
 {
+    TSFAudioEffectX::ProgramGuard guard(effect);
     TSFVstPreset* program = effect.getCurrentPreset();
     if (!program)
         return Result::missingObject;

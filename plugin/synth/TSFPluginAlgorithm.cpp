@@ -52,7 +52,9 @@ bool TSFPluginAlgorithm::setBlockSize(int frames)
     if (allocateBuffers())
         return true;
     freeBuffers();
-    meteringOn_ = inputGainOn_ = outputGainOn_ = false;
+    meteringOn_ = false;
+    inputGainOn_ = false;
+    outputGainOn_ = false;
     blockSize_ = 0;
     return false;
 }
@@ -70,7 +72,9 @@ void TSFPluginAlgorithm::setChannelCounts(int inputs, int outputs)
     if (!allocateBuffers())
     {
         freeBuffers();
-        meteringOn_ = inputGainOn_ = outputGainOn_ = false;
+        meteringOn_ = false;
+    inputGainOn_ = false;
+    outputGainOn_ = false;
         blockSize_ = 0;
     }
 }
@@ -87,8 +91,10 @@ bool TSFPluginAlgorithm::allocateBuffers()
             outputPointers_[std::size_t(c)] = outputBuffers_[std::size_t(c)].data();
         inputPeaks_.reset(new std::atomic<float>[std::size_t(std::max(inputs_, 1))]);
         outputPeaks_.reset(new std::atomic<float>[std::size_t(std::max(outputs_, 1))]);
-        inputGains_.resize(std::size_t(inputs_), 1.0f);
-        outputGains_.resize(std::size_t(outputs_), 1.0f);
+        resizeGains(inputGains_, inputGainCount_, inputs_);
+        inputGainCount_ = inputs_;
+        resizeGains(outputGains_, outputGainCount_, outputs_);
+        outputGainCount_ = outputs_;
     }
     catch (const std::bad_alloc&)
     {
@@ -106,8 +112,9 @@ void TSFPluginAlgorithm::freeBuffers()
     outputScratch_.clear();
     inputPeaks_.reset();
     outputPeaks_.reset();
-    inputGains_.clear();
-    outputGains_.clear();
+    inputGains_.reset();
+    outputGains_.reset();
+    inputGainCount_ = outputGainCount_ = 0;
 }
 
 void TSFPluginAlgorithm::resetPeaks(bool inputs, bool outputs)
@@ -135,28 +142,42 @@ float TSFPluginAlgorithm::getOutputPeak(int channel) const
     return outputPeaks_[std::size_t(channel)].load(std::memory_order_relaxed);
 }
 
-void TSFPluginAlgorithm::setGains(std::vector<float>& gains, bool& on, const float* values,
-                                  int count, bool inDecibels)
+void TSFPluginAlgorithm::resizeGains(std::unique_ptr<std::atomic<float>[]>& gains, int oldSize,
+                                     int size)
 {
-    if (!values)
+    // New channels start at unity; the gains set so far are kept.
+    std::unique_ptr<std::atomic<float>[]> resized(new std::atomic<float>[std::size_t(std::max(size, 1))]);
+    for (int c = 0; c < size; ++c)
+        resized[std::size_t(c)].store(c < oldSize && gains ? gains[std::size_t(c)].load() : 1.0f,
+                                      std::memory_order_relaxed);
+    gains = std::move(resized);
+}
+
+void TSFPluginAlgorithm::setGains(std::atomic<float>* gains, int size, std::atomic<bool>& on,
+                                  const float* values, int count, bool inDecibels)
+{
+    if (!values || !gains)
         return;
-    const int n = std::min(count, int(gains.size()));
+    const int n = std::min(count, size);
+    bool anyOn = false;
     for (int c = 0; c < n; ++c)
-        gains[std::size_t(c)] =
+    {
+        const float gain =
             inDecibels ? float(std::pow(10.0, double(values[c]) * 0.05)) : values[c];
-    on = false;
-    for (int c = 0; c < n; ++c)
-        on = on || gains[std::size_t(c)] != 1.0f;
+        gains[std::size_t(c)].store(gain, std::memory_order_relaxed);
+        anyOn = anyOn || gain != 1.0f;
+    }
+    on.store(anyOn, std::memory_order_relaxed);
 }
 
 void TSFPluginAlgorithm::setInputGains(const float* values, int count, bool inDecibels)
 {
-    setGains(inputGains_, inputGainOn_, values, count, inDecibels);
+    setGains(inputGains_.get(), inputGainCount_, inputGainOn_, values, count, inDecibels);
 }
 
 void TSFPluginAlgorithm::setOutputGains(const float* values, int count, bool inDecibels)
 {
-    setGains(outputGains_, outputGainOn_, values, count, inDecibels);
+    setGains(outputGains_.get(), outputGainCount_, outputGainOn_, values, count, inDecibels);
 }
 
 void TSFPluginAlgorithm::process(float** inputs, float** outputs, int frames)
@@ -188,28 +209,34 @@ void TSFPluginAlgorithm::processReplacing(float** inputs, float** outputs, int f
     if (frames <= 0)
         return;
     if (inputs && inputPeaks_)
-        levelStage(inputs, inputs_, frames, inputGains_.data(), inputGainOn_, inputPeaks_.get());
+        levelStage(inputs, inputs_, frames, inputGains_.get(), inputGainOn_.load(std::memory_order_relaxed),
+                   inputPeaks_.get());
     processAudio(inputs, outputs, frames);
     if (outputs && outputPeaks_)
-        levelStage(outputs, outputs_, frames, outputGains_.data(), outputGainOn_,
-                   outputPeaks_.get());
+        levelStage(outputs, outputs_, frames, outputGains_.get(),
+                   outputGainOn_.load(std::memory_order_relaxed), outputPeaks_.get());
 }
 
-void TSFPluginAlgorithm::levelStage(float** channels, int count, int frames, const float* gains,
-                                    bool gainOn, std::atomic<float>* peaks)
+void TSFPluginAlgorithm::levelStage(float** channels, int count, int frames,
+                                    const std::atomic<float>* gainWords, bool gainOn,
+                                    std::atomic<float>* peaks)
 {
-    if (!meteringOn_ && !gainOn)
+    const bool meteringOn = meteringOn_.load(std::memory_order_relaxed);
+    if (!meteringOn && !gainOn)
         return;
+    // Each channel's gain is read once a block.
+    const auto gains = [gainWords](int c)
+    { return gainWords ? gainWords[std::size_t(c)].load(std::memory_order_relaxed) : 1.0f; };
     const auto mono = [&](int c)
     {
-        if (!meteringOn_)
+        if (!meteringOn)
         {
-            gainMono(channels[c], frames, gains[c]);
+            gainMono(channels[c], frames, gains(c));
             return;
         }
         float peak = peaks[c].load(std::memory_order_relaxed);
         if (gainOn)
-            gainAndPeakMono(channels[c], frames, gains[c], peak);
+            gainAndPeakMono(channels[c], frames, gains(c), peak);
         else
             peakMono(channels[c], frames, peak);
         peaks[c].store(peak, std::memory_order_relaxed);
@@ -227,21 +254,21 @@ void TSFPluginAlgorithm::levelStage(float** channels, int count, int frames, con
             if (right)
                 mono(c + 1);
         }
-        else if (!meteringOn_)
-            gainStereo(left, right, frames, gains[c], gains[c + 1]);
+        else if (!meteringOn)
+            gainStereo(left, right, frames, gains(c), gains(c + 1));
         else
         {
             float peakLeft = peaks[c].load(std::memory_order_relaxed);
             float peakRight = peaks[c + 1].load(std::memory_order_relaxed);
             if (gainOn)
-                gainAndPeakStereo(left, right, frames, gains[c], gains[c + 1], peakLeft, peakRight);
+                gainAndPeakStereo(left, right, frames, gains(c), gains(c + 1), peakLeft, peakRight);
             else
                 peakStereo(left, right, frames, peakLeft, peakRight);
             peaks[c].store(peakLeft, std::memory_order_relaxed);
             peaks[c + 1].store(peakRight, std::memory_order_relaxed);
         }
     }
-    if (meteringOn_)
+    if (meteringOn)
         meterUpdated_.store(true, std::memory_order_relaxed);
 }
 

@@ -79,10 +79,10 @@ public:
         the value itself; a side's stage is on when any of its gains differs from 1.0. */
     void setInputGains(const float* values, int count, bool inDecibels);
     void setOutputGains(const float* values, int count, bool inDecibels);
-    void setMetering(bool on) { meteringOn_ = on; }
-    bool isMetering() const { return meteringOn_; }
-    bool isInputGainOn() const { return inputGainOn_; }
-    bool isOutputGainOn() const { return outputGainOn_; }
+    void setMetering(bool on) { meteringOn_.store(on, std::memory_order_relaxed); }
+    bool isMetering() const { return meteringOn_.load(std::memory_order_relaxed); }
+    bool isInputGainOn() const { return inputGainOn_.load(std::memory_order_relaxed); }
+    bool isOutputGainOn() const { return outputGainOn_.load(std::memory_order_relaxed); }
 
     int getInputCount() const { return inputs_; }
     int getOutputCount() const { return outputs_; }
@@ -116,10 +116,11 @@ protected:
     int outputs_ = 0;
 
 private:
-    void levelStage(float** channels, int count, int frames, const float* gains, bool gainOn,
-                    std::atomic<float>* peaks);
-    static void setGains(std::vector<float>& gains, bool& on, const float* values, int count,
-                         bool inDecibels);
+    void levelStage(float** channels, int count, int frames, const std::atomic<float>* gains,
+                    bool gainOn, std::atomic<float>* peaks);
+    static void setGains(std::atomic<float>* gains, int size, std::atomic<bool>& on,
+                         const float* values, int count, bool inDecibels);
+    static void resizeGains(std::unique_ptr<std::atomic<float>[]>& gains, int oldSize, int size);
 
     TSFAudioEffectX* effect_ = nullptr;
     std::vector<std::vector<float>> outputBuffers_;
@@ -128,11 +129,16 @@ private:
     std::vector<float*> outputScratch_; ///< the internal buffers handed to processReplacing
     std::unique_ptr<std::atomic<float>[]> inputPeaks_;
     std::unique_ptr<std::atomic<float>[]> outputPeaks_;
-    std::vector<float> inputGains_;
-    std::vector<float> outputGains_;
-    bool meteringOn_ = false;
-    bool inputGainOn_ = false;
-    bool outputGainOn_ = false;
+    // Gains and their on-flags are written by the user-interface thread while the audio
+    // thread reads them once a block: single words each. The arrays themselves change
+    // only with the channel counts, while the effect is suspended.
+    std::unique_ptr<std::atomic<float>[]> inputGains_;
+    std::unique_ptr<std::atomic<float>[]> outputGains_;
+    int inputGainCount_ = 0;
+    int outputGainCount_ = 0;
+    std::atomic<bool> meteringOn_{false};
+    std::atomic<bool> inputGainOn_{false};
+    std::atomic<bool> outputGainOn_{false};
     bool running_ = false;
     std::atomic<bool> meterUpdated_{false};
 };

@@ -17,7 +17,12 @@ namespace sonaro
 /** A virtual card's driver in memory: answers commands 1 and 3 with the
     replies queued for them (a reply is word 0, the count, then the audio
     words; none queued answers a count of 0) and records every request.
-    Any thread. */
+
+    Its connection is as thread-safe as the real backend's and no more: open
+    and close change a plain field that control reads, so a close while the
+    link thread is in a call is a data race ThreadSanitizer reports, as it is
+    with the real socket. The queues, the record and the test's switches may
+    be used from any thread. */
 class FakeVirtualCardDriver final : public VirtualCardDriver
 {
 public:
@@ -30,14 +35,21 @@ public:
 
     bool open() override
     {
-        opened = present.load();
+        connection = present.load() ? ++connections : -1;
+        opened = connection >= 0;
         return opened;
     }
-    void close() override { opened = false; }
+    void close() override
+    {
+        opened = false;
+        connection = -1;
+    }
     bool isOpen() const override { return opened; }
 
     bool control(std::span<const std::byte> request, std::span<std::byte> reply) override
     {
+        if (connection < 0)
+            return false;
         std::lock_guard guard(lock);
         std::int32_t command = 0, count = 0;
         std::memcpy(&command, request.data(), 4);
@@ -80,11 +92,15 @@ public:
     }
 
     std::atomic<bool> present {true};
-    std::atomic<bool> opened {false};
+    std::atomic<bool> opened {false}; ///< as the real backend's flag
     std::atomic<bool> failing {false};
     std::atomic<bool> repeat {false}; ///< answer the front reply again and again
 
 private:
+    // Stands for the real backend's descriptor: written by open and close, read by
+    // control, unguarded as the descriptor is.
+    int connection = -1;
+    int connections = 0;
     std::mutex lock;
     std::deque<std::vector<std::int32_t>> music, listenOnly;
     std::vector<Request> requests;

@@ -1,5 +1,6 @@
 #include "platform/VirtualCardDriver.h"
 
+#include <atomic>
 #include <chrono>
 #include <cerrno>
 #include <cstdlib>
@@ -31,7 +32,14 @@ std::string servicePath()
     the reply buffer and the audio it counts, at least 4 and at most
     bufferBytes bytes; the rest of the reply buffer is left as it was. A peer
     that stalls for longer than the timeout fails the call (and the handle
-    closes), so the link thread never hangs on it. */
+    closes), so the link thread never hangs on it.
+
+    Threads: control runs on the link thread only; open and close on the
+    engine thread while the link thread is stopped (the interface's rule: a
+    descriptor closed under a call in flight could be reused by another file
+    before the call reaches it). isOpen may be asked from any thread. The
+    descriptor is handed over by exchange, so each number this object opened
+    is closed exactly once, by whoever takes it, and never again after. */
 class SocketDriver final : public VirtualCardDriver
 {
 public:
@@ -40,23 +48,24 @@ public:
     bool open() override
     {
         close();
-        opened = connectSocket();
-        return opened;
+        const bool connected = connectSocket();
+        opened.store(connected, std::memory_order_release);
+        return connected;
     }
 
     void close() override
     {
-        opened = false;
+        opened.store(false, std::memory_order_release);
         closeSocket();
     }
 
-    bool isOpen() const override { return opened; }
+    bool isOpen() const override { return opened.load(std::memory_order_acquire); }
 
     bool control(std::span<const std::byte> request, std::span<std::byte> reply) override
     {
-        if (!opened || request.size() != bufferBytes || reply.size() != bufferBytes)
+        if (!isOpen() || request.size() != bufferBytes || reply.size() != bufferBytes)
             return false;
-        if (handle < 0)
+        if (handle.load(std::memory_order_acquire) < 0)
         {
             // The connection was dropped after a failed call: try again, at
             // most twice a second, so that a service that was slow once, or
@@ -95,15 +104,16 @@ private:
             ::close(fd);
             return false;
         }
-        handle = fd;
+        // A descriptor left by a call that failed meanwhile is closed, not lost.
+        if (const int previous = handle.exchange(fd, std::memory_order_acq_rel); previous >= 0)
+            ::close(previous);
         return true;
     }
 
     void closeSocket()
     {
-        if (handle >= 0)
-            ::close(handle);
-        handle = -1;
+        if (const int fd = handle.exchange(-1, std::memory_order_acq_rel); fd >= 0)
+            ::close(fd);
     }
 
     bool exchange(std::span<const std::byte> request, std::span<std::byte> reply)
@@ -112,36 +122,43 @@ private:
         iovec parts[3] = {{const_cast<std::uint32_t*>(&code), sizeof code},
                           {const_cast<std::byte*>(request.data()), request.size()},
                           {reply.data(), sizeof(std::uint32_t)}};
+        const int fd = handle.load(std::memory_order_acquire);
+        if (fd < 0)
+            return false;
         msghdr message {};
         message.msg_iov = parts;
         message.msg_iovlen = 3;
         const auto sent = ssize_t(sizeof code + request.size() + sizeof(std::uint32_t));
-        if (::sendmsg(handle, &message, MSG_NOSIGNAL) != sent)
-            return fail();
+        if (::sendmsg(fd, &message, MSG_NOSIGNAL) != sent)
+            return fail(fd);
         // MSG_TRUNC answers the datagram's real length, so an oversized one
         // shows instead of being cut silently.
-        const ssize_t got = ::recv(handle, reply.data(), reply.size(), MSG_TRUNC);
+        const ssize_t got = ::recv(fd, reply.data(), reply.size(), MSG_TRUNC);
         if (got < ssize_t(sizeof(std::uint32_t)) || got > ssize_t(reply.size()))
-            return fail();
+            return fail(fd);
         std::int32_t count = 0;
         std::memcpy(&count, reply.data(), sizeof count);
         if (count > 0 && count > got - ssize_t(sizeof count))
-            return fail(); // counts audio it did not send
+            return fail(fd); // counts audio it did not send
         return true;
     }
 
-    bool fail()
+    bool fail(int fd)
     {
         // A peer that went away, stalled or answered in another shape: this
         // connection is of no more use (a late reply would pair with the next
-        // request); control connects again later.
-        closeSocket();
+        // request); control connects again later. Only the descriptor this call
+        // used is closed, and only while it is still this object's: once taken
+        // by close() its number may already name another file.
+        int expected = fd;
+        if (handle.compare_exchange_strong(expected, -1, std::memory_order_acq_rel))
+            ::close(fd);
         lastAttempt = std::chrono::steady_clock::now();
         return false;
     }
 
-    bool opened = false; // open() succeeded and close() was not called since
-    int handle = -1;     // the connection, -1 after a failed call
+    std::atomic<bool> opened {false}; // open() succeeded and close() was not called since
+    std::atomic<int> handle {-1};     // the connection, -1 after a failed call or close
     std::chrono::steady_clock::time_point lastAttempt;
 };
 } // namespace
