@@ -87,7 +87,7 @@ PluginState BridgeServer::describe() const
         p.name = parameter->getName(256);
         p.label = parameter->getLabel();
         p.value = parameter->getValue();
-        p.text = parameter->getText(p.value, 256);
+        p.text = parameter->getCurrentValueAsText();
         p.defaultValue = parameter->getDefaultValue();
         p.numSteps = parameter->getNumSteps();
         p.discrete = parameter->isDiscrete();
@@ -105,7 +105,7 @@ ParameterValues BridgeServer::values() const
     for (auto* parameter : plugin->getParameters())
     {
         result.values.push_back(parameter->getValue());
-        result.texts.add(parameter->getText(parameter->getValue(), 256));
+        result.texts.add(parameter->getCurrentValueAsText());
     }
     result.currentProgram = plugin->getCurrentProgram();
     return result;
@@ -266,18 +266,17 @@ void BridgeServer::parameterValueChanged(int index, float value)
     juce::MemoryOutputStream out;
     out.writeInt(index);
     out.writeFloat(value);
-    out.writeString(plugin->getParameters()[index]->getText(value, 256));
+    out.writeString(plugin->getParameters()[index]->getCurrentValueAsText());
     const std::lock_guard<std::mutex> guard(writeLock);
     writeMessage(socket, Message{Op::parameterChanged, 0, out.getMemoryBlock()});
 }
 
 void BridgeServer::audioLoop()
 {
-    std::uint32_t lastServed = block.request.load();
     juce::MidiBuffer midi;
     const int needed = juce::jmax(plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels());
     while (block.quit.load(std::memory_order_acquire) == 0)
-        serveOneBlock(block, lastServed, std::chrono::milliseconds(100),
+        serveOneBlock(block, std::chrono::milliseconds(100),
                       [&](float* const* channels, int numChannels, int numSamples) {
                           const std::lock_guard<std::mutex> guard(prepareLock);
                           if (!prepared || numChannels < needed)

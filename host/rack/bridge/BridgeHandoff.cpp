@@ -56,9 +56,11 @@ HostHandoff::Outcome HostHandoff::process(float* const* channels, int numChannel
     return Outcome::processed;
 }
 
-bool serveOneBlock(SharedBlock& block, std::uint32_t& lastServed, std::chrono::nanoseconds timeout,
+bool serveOneBlock(SharedBlock& block, std::chrono::nanoseconds timeout,
                    const std::function<void(float* const*, int, int)>& process)
 {
+    // Only this side writes `done`.
+    const auto lastServed = block.done.load(std::memory_order_relaxed);
     const auto number = Signal::waitForChange(block.request, lastServed, timeout);
     if (number == lastServed)
         return false;
@@ -68,7 +70,6 @@ bool serveOneBlock(SharedBlock& block, std::uint32_t& lastServed, std::chrono::n
     for (int c = 0; c < numChannels; ++c)
         channels[c] = block.audio[c];
     process(channels, numChannels, numSamples);
-    lastServed = number;
     block.done.store(number, std::memory_order_release);
     Signal::wake(block.done);
     return true;

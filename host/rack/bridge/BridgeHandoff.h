@@ -44,8 +44,9 @@ private:
 
 /** The bridge's side: waits for the host's next block (at most `timeout`,
     so that a loop can look at `quit`), runs `process` on the shared samples
-    and answers. False when no block came. */
-bool serveOneBlock(SharedBlock& block, std::uint32_t& lastServed, std::chrono::nanoseconds timeout,
+    and answers. False when no block came. The block waited for is the one
+    after the last answered, whenever the server started. */
+bool serveOneBlock(SharedBlock& block, std::chrono::nanoseconds timeout,
                    const std::function<void(float* const* channels, int numChannels, int numSamples)>& process);
 
 } // namespace sonaro::bridge
