@@ -76,6 +76,8 @@ PluginState BridgeServer::describe() const
     state.name = plugin->getName();
     state.manufacturer = description.manufacturerName;
     state.version = description.version;
+    if (const auto xml = description.createXml())
+        state.descriptionXml = xml->toString(juce::XmlElement::TextFormat().singleLine());
     state.numInputs = plugin->getTotalNumInputChannels();
     state.numOutputs = plugin->getTotalNumOutputChannels();
     state.latency = plugin->getLatencySamples();

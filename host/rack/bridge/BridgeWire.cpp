@@ -23,6 +23,7 @@ juce::MemoryBlock encode(const PluginState& state)
     out.writeString(state.name);
     out.writeString(state.manufacturer);
     out.writeString(state.version);
+    out.writeString(state.descriptionXml);
     out.writeInt(state.numInputs);
     out.writeInt(state.numOutputs);
     out.writeInt(state.latency);
@@ -54,6 +55,7 @@ bool decode(const juce::MemoryBlock& block, PluginState& state)
     state.name = in.readString();
     state.manufacturer = in.readString();
     state.version = in.readString();
+    state.descriptionXml = in.readString();
     state.numInputs = in.readInt();
     state.numOutputs = in.readInt();
     state.latency = in.readInt();

@@ -24,6 +24,8 @@ struct PluginState
     bool loaded = false;
     juce::String error;
     juce::String name, manufacturer, version;
+    /** The plug-in's description as the bridge's VST host fills it in (XML). */
+    juce::String descriptionXml;
     int numInputs = 0, numOutputs = 0, latency = 0;
     double tailSeconds = 0.0;
     bool hasEditor = false;

@@ -124,12 +124,24 @@ std::unique_ptr<BridgedPluginInstance> BridgedPluginInstance::create(const juce:
 
 BridgedPluginInstance::BridgedPluginInstance(const juce::PluginDescription& d, const bridge::PluginState& i,
                                              PluginFailures* f)
-    : juce::AudioPluginInstance(busesFor(i)), description(d), info(i), failures(f)
+    : juce::AudioPluginInstance(busesFor(i)), description(describedByBridge(d, i)), info(i), failures(f)
 {
     for (size_t p = 0; p < info.parameters.size(); ++p)
         addHostedParameter(std::make_unique<Parameter>(*this, static_cast<int>(p), info.parameters[p]));
     currentProgram.store(info.currentProgram);
     setLatencySamples(info.latency);
+}
+
+juce::PluginDescription BridgedPluginInstance::describedByBridge(const juce::PluginDescription& asked,
+                                                                 const bridge::PluginState& info)
+{
+    juce::PluginDescription filled;
+    const auto xml = juce::parseXML(info.descriptionXml);
+    if (xml == nullptr || !filled.loadFromXml(*xml))
+        return asked;
+    filled.fileOrIdentifier = asked.fileOrIdentifier;
+    filled.pluginFormatName = asked.pluginFormatName;
+    return filled;
 }
 
 juce::AudioProcessor::BusesProperties BridgedPluginInstance::busesFor(const bridge::PluginState& info)

@@ -20,8 +20,9 @@ namespace sonaro
 
     When the bridge crashes, or answers no block for hangTime (it is then
     ended), the instance passes its input through from then on and reports
-    itself to the failures hub once. Its description is the plug-in's own,
-    format "VST", so effect files do not know that it was bridged. */
+    itself to the failures hub once. Its description is the one the bridge's
+    VST host fills in (format "VST", the host's file path), so plug-in lists and
+    effect files do not know that it was bridged. */
 class BridgedPluginInstance final : public juce::AudioPluginInstance
 {
 public:
@@ -84,6 +85,9 @@ private:
     void onEvent(const bridge::Message& message);
     void onEnded(bool hung, const juce::String& howItEnded);
     void applyValues(const juce::MemoryBlock& reply);
+
+    static juce::PluginDescription describedByBridge(const juce::PluginDescription& asked,
+                                                     const bridge::PluginState& info);
 
     const juce::PluginDescription description;
     const bridge::PluginState info;

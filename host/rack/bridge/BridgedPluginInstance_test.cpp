@@ -109,6 +109,15 @@ TEST(BridgedPlugin, ThirdPartyPluginsRunInTheBridgeAndOurOwnInProcess)
     EXPECT_EQ(d.pluginFormatName, "VST");
     EXPECT_EQ(d.fileOrIdentifier, testPlugin("BridgeGain.so").getFullPathName());
 
+    // The bridged instance describes itself as JUCE's VST host does here, so plug-in
+    // lists and effect files match.
+    const auto here = describe(testPlugin("BridgeGain.so"));
+    EXPECT_EQ(d.name, here.name);
+    EXPECT_EQ(d.uniqueId, here.uniqueId);
+    EXPECT_EQ(d.manufacturerName, here.manufacturerName);
+    EXPECT_EQ(d.numInputChannels, here.numInputChannels);
+    EXPECT_EQ(d.createIdentifierString(), here.createIdentifierString());
+
     juce::PluginDescription resonaut = describe(testPlugin("BridgeGain.so"));
     resonaut.fileOrIdentifier = "/somewhere/vst/resonaut.so";
     EXPECT_TRUE(rig.format.runsInProcess(resonaut));

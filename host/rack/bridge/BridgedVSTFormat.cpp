@@ -16,6 +16,12 @@ bool BridgedVSTFormat::runsInProcess(const juce::PluginDescription& description)
     return inProcess.contains(fileName, true) || !bridgeProgram.existsAsFile();
 }
 
+void BridgedVSTFormat::findAllTypesForFile(juce::OwnedArray<juce::PluginDescription>& results,
+                                           const juce::String& fileOrIdentifier)
+{
+    inProcessFormat.findAllTypesForFile(results, fileOrIdentifier);
+}
+
 void BridgedVSTFormat::createPluginInstance(const juce::PluginDescription& description, double sampleRate,
                                             int blockSize, PluginCreationCallback callback)
 {

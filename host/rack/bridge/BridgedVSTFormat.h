@@ -24,6 +24,11 @@ public:
 
     const juce::File& getBridgeProgram() const { return bridgeProgram; }
 
+    /** JUCE's scan of the file in this process (the rack's scans run in a child
+        process of their own, ChildProcessScanner). */
+    void findAllTypesForFile(juce::OwnedArray<juce::PluginDescription>& results,
+                             const juce::String& fileOrIdentifier) override;
+
     /** Our own plug-in, which runs in process by default. */
     static constexpr const char* ownPluginFile = "Resonaut.so";
 
