@@ -41,6 +41,7 @@ public:
 
     bool isAlive() const { return !ended.load(std::memory_order_acquire); }
     SharedBlock& block() { return process->block(); }
+    int processId() const { return process->processId(); }
 
 private:
     void run() override;

@@ -23,6 +23,7 @@ public:
     ~BridgeProcess();
 
     SharedBlock& block() { return *shared; }
+    int processId() const { return pid; }
     int socket() const { return hostSocket; }
 
     /** Ends the child at once (SIGKILL); any thread. */

@@ -45,6 +45,8 @@ public:
     ~BridgedPluginInstance() override;
 
     Health health() const { return healthState.load(std::memory_order_acquire); }
+    /** The bridge process (for measurements). */
+    int bridgeProcessId() const { return connection != nullptr ? connection->processId() : -1; }
     /** How long a bridge may answer no block before it counts as hung. */
     void setHangTime(std::chrono::milliseconds time) { hangTime = time; }
 
