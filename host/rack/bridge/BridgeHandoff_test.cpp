@@ -102,7 +102,7 @@ TEST(BridgeHandoff, APeerThatDoesNotAnswerInTimeLeavesTheInputAndIsNotHandedTheN
 
     // Once the peer has answered, blocks go through again.
     peer.release();
-    while (block->done.load() != requested)
+    while (block->done.load() < requested)
         std::this_thread::yield();
     EXPECT_EQ(handoff.process(audio.channels, 2, 256, 1s, 10s), HostHandoff::Outcome::processed);
     EXPECT_FLOAT_EQ(audio.left[10], -original.left[10]);
