@@ -216,7 +216,9 @@ TEST(BridgedPlugin, APluginThatCrashesInProcessingPassesItsInputThroughAndIsTold
     ASSERT_TRUE(rig.waitForTold(1));
     EXPECT_FALSE(rig.told[0].hung);
     EXPECT_EQ(rig.told[0].name, "ProcessCrash");
-    EXPECT_TRUE(rig.told[0].howItEnded.startsWith("signal 11")) << rig.told[0].howItEnded;
+    // SIGSEGV; under AddressSanitizer its handler turns that into exit code 1.
+    EXPECT_TRUE(rig.told[0].howItEnded == "exit code 1" || rig.told[0].howItEnded.startsWith("signal 11"))
+        << rig.told[0].howItEnded;
     EXPECT_TRUE(rig.told[0].message().contains("ProcessCrash"));
 
     // The second instance's crash is recorded, but the user hears of the file once.
