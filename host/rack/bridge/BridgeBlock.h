@@ -21,6 +21,8 @@ struct SharedBlock
     std::atomic<std::uint32_t> done{0};
     /** Set by the host when the bridge is to stop serving blocks. */
     std::atomic<std::uint32_t> quit{0};
+    /** Set on the host's side when the bridge has ended: nobody waits for it any more. */
+    std::atomic<std::uint32_t> bridgeGone{0};
     std::int32_t numChannels = 0;
     std::int32_t numSamples = 0;
     float audio[maxChannels][maxSamples];

@@ -1,5 +1,7 @@
 #include "rack/bridge/BridgeConnection.h"
 
+#include "rack/bridge/BridgeHandoff.h"
+
 namespace sonaro::bridge
 {
 
@@ -94,6 +96,7 @@ void BridgeConnection::run()
 
 void BridgeConnection::end(bool hung)
 {
+    HostHandoff::abandon(process->block());
     if (hung)
         process->kill();
     const auto how = process->waitForEnd();

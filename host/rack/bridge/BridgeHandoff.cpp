@@ -31,8 +31,9 @@ HostHandoff::Outcome HostHandoff::process(float* const* channels, int numChannel
         return start - lateSince >= hangAfter ? Outcome::hung : Outcome::late;
     };
 
-    // The shared samples still belong to a block the bridge has not answered.
-    if (block.done.load(std::memory_order_acquire) != lastRequest)
+    // The shared samples still belong to a block the bridge has not answered, or
+    // there is no bridge any more.
+    if (block.done.load(std::memory_order_acquire) != lastRequest || block.bridgeGone.load(std::memory_order_acquire))
         return tooLate();
 
     const int channelsHandedOver = std::clamp(numChannels, 0, SharedBlock::maxChannels);
@@ -47,13 +48,22 @@ HostHandoff::Outcome HostHandoff::process(float* const* channels, int numChannel
     block.request.store(number, std::memory_order_release);
     Signal::wake(block.request);
 
-    if (!Signal::waitFor(block.done, number, start + wait))
+    if (!Signal::waitFor(block.done, number, start + wait, &block.bridgeGone))
         return tooLate();
 
     for (int c = 0; c < channelsHandedOver; ++c)
         std::memcpy(channels[c], block.audio[c], sizeof(float) * static_cast<size_t>(samples));
     late = false;
     return Outcome::processed;
+}
+
+void HostHandoff::abandon(SharedBlock& block)
+{
+    block.bridgeGone.store(1, std::memory_order_release);
+    // A new value of `done` (which the bridge no longer writes) makes a waiter that
+    // is just going to sleep on the old one return at once instead of missing the wake.
+    block.done.fetch_add(0x80000000u, std::memory_order_release);
+    Signal::wake(block.done);
 }
 
 bool serveOneBlock(SharedBlock& block, std::chrono::nanoseconds timeout,

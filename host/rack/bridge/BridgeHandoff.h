@@ -35,6 +35,10 @@ public:
     /** Forgets a lateness (a new prepare). */
     void reset();
 
+    /** Any thread but the audio thread: the bridge has ended; a wait for it
+        ends now and no block is handed over any more. */
+    static void abandon(SharedBlock& block);
+
 private:
     SharedBlock& block;
     std::uint32_t lastRequest = 0;

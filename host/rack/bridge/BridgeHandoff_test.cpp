@@ -122,6 +122,29 @@ TEST(BridgeHandoff, ADeadPeerIsHungOnceItHasAnsweredNothingForTheHangTime)
     EXPECT_EQ(audio.left, original.left);
 }
 
+TEST(BridgeHandoff, ABridgeThatHasEndedEndsTheWaitAtOnce)
+{
+    auto block = std::make_unique<SharedBlock>(); // nobody serves it
+    HostHandoff handoff(*block);
+    Stereo audio(64);
+    const Stereo original(64);
+    std::promise<HostHandoff::Outcome> outcome;
+    std::thread audioThread([&] { outcome.set_value(handoff.process(audio.channels, 2, 64, 30s, 1h)); });
+    // Once the block is handed over the audio thread waits for 30 s; the end of the bridge frees it.
+    while (block->request.load() == 0)
+        std::this_thread::yield();
+    HostHandoff::abandon(*block);
+    auto result = outcome.get_future();
+    EXPECT_EQ(result.wait_for(15s), std::future_status::ready);
+    audioThread.join();
+    EXPECT_EQ(result.get(), HostHandoff::Outcome::late);
+    EXPECT_EQ(audio.left, original.left);
+    // And no later block is handed over.
+    const auto requested = block->request.load();
+    EXPECT_EQ(handoff.process(audio.channels, 2, 64, 1h, 1h), HostHandoff::Outcome::late);
+    EXPECT_EQ(block->request.load(), requested);
+}
+
 TEST(BridgeHandoff, TheWaitEndsAtTheDeadlineNotLater)
 {
     auto block = std::make_unique<SharedBlock>();

@@ -12,9 +12,10 @@ namespace sonaro::bridge
 namespace Signal
 {
 /** Waits until the counter holds `wanted` or the deadline (steady clock) has
-    passed; true when it holds `wanted`. Returns at once when it already does. */
+    passed, or `abandon` (when given) is no longer 0 (whoever sets it wakes the
+    counter); true when it holds `wanted`. Returns at once when it already does. */
 bool waitFor(const std::atomic<std::uint32_t>& counter, std::uint32_t wanted,
-             std::chrono::steady_clock::time_point deadline);
+             std::chrono::steady_clock::time_point deadline, const std::atomic<std::uint32_t>* abandon = nullptr);
 
 /** Waits until the counter no longer holds `old` or the time has passed;
     returns what it holds then. */

@@ -26,13 +26,15 @@ timespec toTimespec(std::chrono::nanoseconds span)
 } // namespace
 
 bool waitFor(const std::atomic<std::uint32_t>& counter, std::uint32_t wanted,
-             std::chrono::steady_clock::time_point deadline)
+             std::chrono::steady_clock::time_point deadline, const std::atomic<std::uint32_t>* abandon)
 {
     for (;;)
     {
         const auto seen = counter.load(std::memory_order_acquire);
         if (seen == wanted)
             return true;
+        if (abandon != nullptr && abandon->load(std::memory_order_acquire) != 0)
+            return false;
         const auto left = deadline - std::chrono::steady_clock::now();
         if (left <= std::chrono::nanoseconds::zero())
             return false;

@@ -207,7 +207,9 @@ void BridgedPluginInstance::processBlock(juce::AudioBuffer<float>& buffer, juce:
         const int n = juce::jmin(bridge::SharedBlock::maxSamples, total - start);
         for (int c = 0; c < numChannels; ++c)
             channels[c] = buffer.getWritePointer(c, start);
-        const auto wait = std::chrono::nanoseconds(static_cast<long long>(0.5e9 * n / preparedRate));
+        const auto wait = blockWait > std::chrono::nanoseconds::zero()
+                              ? blockWait
+                              : std::chrono::nanoseconds(static_cast<long long>(0.5e9 * n / preparedRate));
         if (handoff->process(channels, numChannels, n, wait, hangTime) == bridge::HostHandoff::Outcome::hung)
         {
             healthState.store(Health::hung, std::memory_order_release);

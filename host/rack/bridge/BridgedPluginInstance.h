@@ -47,6 +47,9 @@ public:
     Health health() const { return healthState.load(std::memory_order_acquire); }
     /** The bridge process (for measurements). */
     int bridgeProcessId() const { return connection != nullptr ? connection->processId() : -1; }
+    /** The longest the audio callback waits for the bridge's answer to a block;
+        zero (the default) means half the block's time. */
+    void setBlockWait(std::chrono::nanoseconds wait) { blockWait = wait; }
     /** How long a bridge may answer no block before it counts as hung. */
     void setHangTime(std::chrono::milliseconds time) { hangTime = time; }
 
@@ -99,6 +102,7 @@ private:
     std::atomic<Health> healthState{Health::running};
     std::atomic<int> currentProgram{0};
     std::chrono::nanoseconds hangTime{defaultHangTime};
+    std::chrono::nanoseconds blockWait{0};
     double preparedRate = 44100.0;
 };
 

@@ -51,13 +51,17 @@ struct Rig
     }
     ~Rig() { folder.getFile().deleteRecursively(); }
 
-    std::unique_ptr<juce::AudioPluginInstance> load(const char* name)
+    std::unique_ptr<juce::AudioPluginInstance> load(const char* name, bool patient = true)
     {
         juce::String error;
         auto instance = format.createInstanceFromDescription(describe(testPlugin(name)), sampleRate, blockSize, error);
         EXPECT_NE(instance, nullptr) << error;
         if (instance != nullptr)
             instance->prepareToPlay(sampleRate, blockSize);
+        // Half a block is the program's wait; a loaded machine (or a sanitizer) may be
+        // slower than that, and these tests are about what comes back, not when.
+        if (auto* bridged = dynamic_cast<BridgedPluginInstance*>(instance.get()); bridged != nullptr && patient)
+            bridged->setBlockWait(std::chrono::seconds(10));
         return instance;
     }
 
@@ -216,9 +220,9 @@ TEST(BridgedPlugin, APluginThatCrashesInProcessingPassesItsInputThroughAndIsTold
     ASSERT_TRUE(rig.waitForTold(1));
     EXPECT_FALSE(rig.told[0].hung);
     EXPECT_EQ(rig.told[0].name, "ProcessCrash");
-    // SIGSEGV; under AddressSanitizer its handler turns that into exit code 1.
-    EXPECT_TRUE(rig.told[0].howItEnded == "exit code 1" || rig.told[0].howItEnded.startsWith("signal 11"))
-        << rig.told[0].howItEnded;
+    // SIGSEGV; under a sanitizer its handler turns that into an exit code of its own.
+    const auto& how = rig.told[0].howItEnded;
+    EXPECT_TRUE(how.startsWith("signal 11") || (how.startsWith("exit code ") && how != "exit code 0")) << how;
     EXPECT_TRUE(rig.told[0].message().contains("ProcessCrash"));
 
     // The second instance's crash is recorded, but the user hears of the file once.
@@ -241,7 +245,7 @@ TEST(BridgedPlugin, APluginThatCrashesInProcessingPassesItsInputThroughAndIsTold
 TEST(BridgedPlugin, APluginThatHangsIsPassedThroughEndedAndToldAsHung)
 {
     Rig rig;
-    auto plugin = rig.load("ProcessHang.so");
+    auto plugin = rig.load("ProcessHang.so", false);
     ASSERT_NE(plugin, nullptr);
     auto& bridged = static_cast<BridgedPluginInstance&>(*plugin);
     bridged.setHangTime(std::chrono::milliseconds(200));
