@@ -3,7 +3,8 @@
 # plug-in that crashes in its first block, and with one that hangs there, the
 # command-line engine keeps running, names the plug-in once on its output, passes
 # the voice through to the virtual microphone, writes the plug-in into the crash
-# list (plugin_err.log) and, at the end, stops within 5 s.
+# list (plugin_err.log) and, at the end, stops within 5 s. A plug-in that puts out
+# NaN through the bridge reaches the engine's safety stage, which names the effect.
 #   engine_bridge.sh <snvad_srv> <sonaro_engine_run> <sonaro-plugin-bridge> <test plug-in folder>
 set -euo pipefail
 
@@ -22,7 +23,7 @@ fail() {
 
 program="$work/program"
 mkdir -p "$program/vst"
-cp "$plugins/ProcessCrash.so" "$plugins/ProcessHang.so" "$program/vst/"
+cp "$plugins/ProcessCrash.so" "$plugins/ProcessHang.so" "$plugins/ProcessNaN.so" "$program/vst/"
 ln -s "$bridge" "$program/sonaro-plugin-bridge"
 
 start_pulse || fail "the private PulseAudio did not start"
@@ -78,6 +79,15 @@ stopped="$(grep -o 'stopped in [0-9]* ms' "$work/hang.log" | grep -o '[0-9]*')"
 [ -n "$stopped" ] && [ "$stopped" -lt 5000 ] || fail "stopping with a hung plug-in took ${stopped:-?} ms"
 grep -qx "$program/vst/ProcessHang.so" "$program/plugin_err.log" || fail "the crash list does not name ProcessHang.so"
 echo "hang: $(grep -o 'the plug-in ProcessHang.*' "$work/hang.log"); voice $voice dB; stopped in $stopped ms"
+
+code=0
+"$runner" --source e2e_mic --sink e2e_headphones --seconds 3 --preset 1 --plugin "$program/vst/ProcessNaN.so" \
+    --monitor 1 >"$work/nan.log" 2>&1 || code=$?
+[ $code = 0 ] || fail "the runner with ProcessNaN.so ended with $code"
+grep -q "ProcessNaN.so ready in its bridge" "$work/nan.log" || fail "ProcessNaN.so did not run in its bridge"
+grep -q "samples that are not numbers" "$work/nan.log" || fail "the NaN from the bridge did not reach the safety stage"
+! grep -q "its box passes" "$work/nan.log" || fail "ProcessNaN was taken for a failed plug-in"
+echo "NaN: $(grep -o 'the effect put out.*' "$work/nan.log")"
 
 kill "${pids[0]}" 2>/dev/null || true
 echo "PASS"
