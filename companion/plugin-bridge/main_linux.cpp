@@ -4,7 +4,10 @@
 //
 //   sonaro-plugin-bridge PLUGIN.so
 //
-// It ends with the program (a parent's death kills it) or when told to.
+// It ends with the program (a parent's death kills it) or when told to. It is a
+// JUCE application so that JUCE's X11 set-up is a standalone program's (Xlib's
+// threads, and an error handler that does not end the process on an X error,
+// as plug-in editors cause them).
 
 #include "BridgeServer.h"
 
@@ -14,24 +17,50 @@
 #include <csignal>
 #include <cstdio>
 
-int main(int argc, char** argv)
+namespace
 {
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (argc != 2)
+class BridgeApplication final : public juce::JUCEApplication
+{
+public:
+    const juce::String getApplicationName() override { return "sonaro-plugin-bridge"; }
+    const juce::String getApplicationVersion() override { return "1.0"; }
+    bool moreThanOneInstanceAllowed() override { return true; }
+
+    void initialise(const juce::String&) override
     {
-        std::fprintf(stderr, "usage: sonaro-plugin-bridge PLUGIN.so (started by the program)\n");
-        return 2;
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const auto arguments = getCommandLineParameterArray();
+        if (arguments.size() != 1)
+        {
+            std::fprintf(stderr, "usage: sonaro-plugin-bridge PLUGIN.so (started by the program)\n");
+            finish(2);
+            return;
+        }
+        auto* block = sonaro::bridge::BridgeProcess::mapInBridge(sonaro::bridge::BridgeProcess::blockDescriptor);
+        if (block == nullptr)
+        {
+            std::fprintf(stderr, "sonaro-plugin-bridge: no shared block on descriptor 3\n");
+            finish(2);
+            return;
+        }
+        server = std::make_unique<sonaro::bridge::BridgeServer>(*block, sonaro::bridge::BridgeProcess::socketDescriptor,
+                                                                 arguments[0]);
+        server->start();
     }
-    auto* block = sonaro::bridge::BridgeProcess::mapInBridge(sonaro::bridge::BridgeProcess::blockDescriptor);
-    if (block == nullptr)
+
+    void shutdown() override {}
+    // The program ends the bridge; a desktop's request to quit is not for it.
+    void systemRequestedQuit() override {}
+
+private:
+    void finish(int code)
     {
-        std::fprintf(stderr, "sonaro-plugin-bridge: no shared block on descriptor 3\n");
-        return 2;
+        setApplicationReturnValue(code);
+        quit();
     }
-    const juce::ScopedJuceInitialiser_GUI juce;
-    sonaro::bridge::BridgeServer server(*block, sonaro::bridge::BridgeProcess::socketDescriptor,
-                                        juce::String::fromUTF8(argv[1]));
-    server.start();
-    juce::MessageManager::getInstance()->runDispatchLoop();
-    return 0;
-}
+
+    std::unique_ptr<sonaro::bridge::BridgeServer> server;
+};
+} // namespace
+
+START_JUCE_APPLICATION(BridgeApplication)

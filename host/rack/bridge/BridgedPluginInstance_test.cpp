@@ -324,3 +324,52 @@ TEST(BridgedPlugin, AnEffectWithABridgedPluginSavesAndRestoresAsWithOneInProcess
 }
 
 } // namespace
+
+namespace
+{
+/** Runs a command and gives its output. */
+juce::String outputOf(const juce::StringArray& command)
+{
+    juce::ChildProcess process;
+    return process.start(command) ? process.readAllProcessOutput() : juce::String();
+}
+
+// Needs a display (e.g. an end-to-end test's Xvfb) and xdotool; skipped without them.
+TEST(BridgedPlugin, TheEditorOpensAsTheBridgesOwnWindowAndClosesWithTheHostsOne)
+{
+    const juce::String display = juce::SystemStats::getEnvironmentVariable("DISPLAY", {});
+    const juce::File plugin("/usr/lib/vst/MVerb-vst.so");
+    if (display.isEmpty() || display.startsWith(":sonaro-unit-tests") || !plugin.existsAsFile()
+        || outputOf({"sh", "-c", "command -v xdotool"}).isEmpty())
+        GTEST_SKIP() << "needs a display, xdotool and dpf-plugins-vst";
+
+    Rig rig;
+    juce::String error;
+    auto instance = rig.format.createInstanceFromDescription(describe(plugin), sampleRate, blockSize, error);
+    ASSERT_NE(instance, nullptr) << error;
+    ASSERT_NE(dynamic_cast<BridgedPluginInstance*>(instance.get()), nullptr);
+    ASSERT_TRUE(instance->hasEditor());
+
+    const auto bridgeWindows = [] {
+        return outputOf({"xdotool", "search", "--onlyvisible", "--class", "sonaro-plugin-bridge"}).trim();
+    };
+    const auto waitUntil = [&](bool open) {
+        juce::String shown = bridgeWindows();
+        for (const auto until = juce::Time::getMillisecondCounter() + 20000;
+             shown.isNotEmpty() != open && juce::Time::getMillisecondCounter() < until;)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+            shown = bridgeWindows();
+        }
+        return shown.isNotEmpty() == open;
+    };
+    ASSERT_TRUE(waitUntil(false)) << "a bridge window is open before the editor was asked for";
+    std::unique_ptr<juce::AudioProcessorEditor> stub(instance->createEditor());
+    ASSERT_NE(stub, nullptr);
+    EXPECT_TRUE(waitUntil(true)) << "no window of the bridge";
+    EXPECT_EQ(static_cast<BridgedPluginInstance&>(*instance).health(), BridgedPluginInstance::Health::running);
+    stub.reset();
+    EXPECT_TRUE(waitUntil(false)) << "the bridge's window stayed open";
+    EXPECT_TRUE(rig.told.empty());
+}
+} // namespace
