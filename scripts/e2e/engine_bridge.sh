@@ -37,26 +37,30 @@ pids+=($!)
 for _ in $(seq 100); do grep -q ready "$work/snvad.log" && break; sleep 0.1; done
 grep -q ready "$work/snvad.log" || fail "snvad_srv did not start"
 
+# level <file> <low Hz> <high Hz>: RMS level in dBFS of the left channel in that
+# band, without the recording's first 0.1 s.
 level() {
-    sox "$1" -n trim 0.5 remix 1 sinc -t 30 "$2-$3" stats 2>&1 | awk '/RMS lev dB/ {print $4}'
+    sox "$1" -n trim 0.1 remix 1 sinc -t 30 "$2-$3" stats 2>&1 | awk '/RMS lev dB/ {print $4}'
 }
 above() { awk -v l="$1" -v t="$2" 'BEGIN { exit !(l != "" && l != "-inf" && l > t) }'; }
 
-# run <plug-in> <name>: the engine with that plug-in as its effect for 5 s; the
-# virtual microphone is recorded from the moment the plug-in has failed.
+# run <plug-in> <name>: the engine with that plug-in as its effect for 10 s; the
+# virtual microphone is recorded for 3 s from the moment the plug-in has failed (on
+# a loaded machine the engine's first blocks may come seconds after its start, and
+# the recording gets less than it asked for).
 run() {
-    "$runner" --source e2e_mic --sink e2e_headphones --seconds 5 --preset 1 --plugin "$program/vst/$1" \
+    "$runner" --source e2e_mic --sink e2e_headphones --seconds 10 --preset 1 --plugin "$program/vst/$1" \
         --monitor 0 >"$work/$2.log" 2>&1 &
     local engine=$!
     pids+=($engine)
-    for _ in $(seq 100); do grep -q "its box passes\|did not open" "$work/$2.log" && break; sleep 0.1; done
+    for _ in $(seq 80); do grep -q "its box passes\|did not open" "$work/$2.log" && break; sleep 0.1; done
     grep -q "engine device .*(SAO)" "$work/$2.log" || fail "the engine device did not open ($2)"
     grep -q "its box passes its input through" "$work/$2.log" || fail "the runner did not say that $1 failed"
     parecord --latency-msec=20 -d sonaro_vmic --rate=48000 --channels=2 --format=s16le \
         --file-format=wav "$work/$2.wav" &
     local recorder=$!
     pids+=($recorder)
-    sleep 1.5
+    sleep 3
     kill -INT $recorder; wait $recorder 2>/dev/null || true
     local code=0
     wait $engine || code=$?
