@@ -5,16 +5,29 @@ namespace sonaro
 
 namespace
 {
-juce::AudioPluginFormatManager& withRackFormats(juce::AudioPluginFormatManager& formats)
+constexpr const char* bridgeProgramName = "sonaro-plugin-bridge";
+
+juce::AudioPluginFormatManager& withRackFormats(juce::AudioPluginFormatManager& formats, BridgedVSTFormat*& vst,
+                                                const juce::File& pluginFolder, PluginFailures& failures)
 {
-    formats.addDefaultFormats();
+    vst = new BridgedVSTFormat(EffectRack::bridgeProgramFor(pluginFolder), &failures);
+    formats.addFormat(vst);
     formats.addFormat(new InternalPluginFormat());
     return formats;
 }
 } // namespace
 
+juce::File EffectRack::bridgeProgramFor(const juce::File& pluginFolder)
+{
+    const auto inProgramFolder = pluginFolder.getParentDirectory().getChildFile(bridgeProgramName);
+    if (inProgramFolder.existsAsFile())
+        return inProgramFolder;
+    return juce::File::getSpecialLocation(juce::File::currentExecutableFile).getSiblingFile(bridgeProgramName);
+}
+
 EffectRack::EffectRack(juce::File pluginFolder, juce::ApplicationProperties* properties, bool doublePrecision)
-    : filterGraph(withRackFormats(formatManager), std::move(pluginFolder), properties),
+    : pluginFailures(pluginFolder.getParentDirectory().getChildFile("plugin_err.log")),
+      filterGraph(withRackFormats(formatManager, vst, pluginFolder, pluginFailures), pluginFolder, properties),
       player(doublePrecision)
 {
     player.setProcessor(&filterGraph.graph);

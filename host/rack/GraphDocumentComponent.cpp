@@ -33,6 +33,8 @@ GraphDocumentComponent::GraphDocumentComponent(const RackFolders& f, juce::Appli
     graphPanel = std::make_unique<GraphEditorPanel>(graph(), art, folders.effects(),
                                                     [this](int row) { return plugins->typeForRow(row); });
     graphPanel->onEffectProblem = [this](const juce::String& text) { prompts.showMessage(text); };
+    // A plug-in whose bridge crashed or hung: told once, in a "提示" box.
+    effectRack.failures().onFailure = [this](const PluginFailure& failure) { prompts.showMessage(failure.message()); };
 
     newButton.setButtonText(utf8("新建效果"));
     saveButton.setButtonText(utf8("保存"));

@@ -171,3 +171,21 @@ TEST_F(GraphDocumentTest, AChosenEffectThatCannotRunWholeSaysWhichPluginOrFile)
     document->handleMessage(MyMessage(3, 0, utf8("人声/whole")));
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.joinIntoString("|");
 }
+
+namespace
+{
+TEST_F(GraphDocumentTest, APluginThatFailedWhileRunningIsToldOnceInABoxAndGoesIntoTheCrashList)
+{
+    sonaro::PluginFailure failure{"Crashy", folders.vst().getChildFile("Crashy.so").getFullPathName(), false,
+                                  "signal 11 (Segmentation fault)"};
+    document->rack().failures().report(failure);
+    document->rack().failures().report(failure); // a second instance of the same file
+    sonaro::test::dispatchPendingMessages();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].contains("Crashy")) << prompts.messages[0];
+    juce::StringArray lines;
+    folders.scanPaths().deadMansPedal.readLines(lines);
+    lines.removeEmptyStrings();
+    EXPECT_EQ(lines, juce::StringArray(failure.file));
+}
+} // namespace

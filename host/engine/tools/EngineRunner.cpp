@@ -7,12 +7,17 @@
 // stage is an effect file through the rack's processor player, or a gain of one
 // half without one. An effect that cannot be read, or whose plug-ins cannot all be
 // loaded, ends the runner with exit code 3 and a message naming them; --load-only 1
-// ends it (0) once the effect is loaded, without opening a device.
+// ends it (0) once the effect is loaded, without opening a device. --plugin FILE.so
+// makes the effect of that one plug-in between the input and the output. Third-party
+// plug-ins run in the plug-in bridge; --in-process NAME[,NAME] runs those plug-in
+// files in this process instead. A plug-in that crashes or hangs while the engine
+// runs is named on the output (once), its box passes its input through and the
+// runner goes on.
 //
 //   sonaro_engine_run --source NAME --sink NAME [--seconds S] [--preset 1..4]
 //                     [--rate 48000|96000] [--effect FILE.efx] [--load-only 0|1] [--report 0|1]
 //                     [--monitor 0|1] [--stereo-mix 0|1] [--vocal-cut 0|1] [--dodge 0|1]
-//                     [--music V] [--mic V] [--not-mix V] [--monitor-volume V] [--record V]
+//                     [--plugin FILE.so] [--in-process NAME,NAME] [--music V] [--mic V] [--not-mix V] [--monitor-volume V] [--record V]
 
 #include "engine/DriverConfiguration.h"
 #include "engine/MyAudioManager.h"
@@ -21,6 +26,7 @@
 #include "platform/SoundCardFilters.h"
 #include "rack/EffectRack.h"
 #include "rack/PluginPath.h"
+#include "rack/bridge/BridgedPluginInstance.h"
 
 #include <juce_events/juce_events.h>
 
@@ -44,6 +50,53 @@ public:
     void audioDeviceAboutToStart(juce::AudioIODevice*) override {}
     void audioDeviceStopped() override {}
 };
+
+/** The rack's options of the runner: plug-ins named to run in process, and a
+    plug-in that fails while the engine runs named on the output. */
+void setUpRack(sonaro::EffectRack& rack, const std::string& inProcess)
+{
+    if (!inProcess.empty())
+    {
+        auto names = rack.vstFormat().getInProcess();
+        names.addTokens(juce::String(inProcess), ",", "");
+        names.removeEmptyStrings();
+        rack.vstFormat().setInProcess(names);
+    }
+    rack.failures().onFailure = [](const sonaro::PluginFailure& failure) {
+        std::printf("sonaro_engine_run: the plug-in %s (%s) %s (its bridge: %s); "
+                    "its box passes its input through\n",
+                    failure.name.toRawUTF8(), failure.file.toRawUTF8(),
+                    failure.hung ? "hung and was ended" : "crashed", failure.howItEnded.toRawUTF8());
+        std::fflush(stdout);
+    };
+}
+
+/** An effect of one plug-in between the audio input and output, both channels. */
+bool addOnePluginEffect(sonaro::EffectRack& rack, const juce::File& plugin, juce::String& error)
+{
+    juce::OwnedArray<juce::PluginDescription> types;
+    rack.vstFormat().findAllTypesForFile(types, plugin.getFullPathName());
+    if (types.isEmpty())
+    {
+        error = "no VST 2 plug-in in " + plugin.getFullPathName();
+        return false;
+    }
+    auto& graph = rack.graph();
+    auto node = graph.addPluginNow(*types[0], {0.5, 0.5}, error);
+    if (node == nullptr)
+        return false;
+    using IO = juce::AudioProcessorGraph::AudioGraphIOProcessor;
+    for (auto* other : graph.graph.getNodes())
+        if (auto* io = dynamic_cast<IO*>(other->getProcessor()))
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                if (io->getType() == IO::audioInputNode)
+                    graph.graph.addConnection({{other->nodeID, channel}, {node->nodeID, channel}});
+                else if (io->getType() == IO::audioOutputNode)
+                    graph.graph.addConnection({{node->nodeID, channel}, {other->nodeID, channel}});
+            }
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -74,6 +127,7 @@ int main(int argc, char** argv)
         if (pluginFolder == juce::File())
             pluginFolder = juce::File(juce::String::fromUTF8(sonaro::ProgramFolder::path().c_str())).getChildFile("vst");
         rack = std::make_unique<sonaro::EffectRack>(pluginFolder);
+        setUpRack(*rack, options["--in-process"]);
         if (!rack->loadEffect(effect))
         {
             std::fprintf(stderr, "sonaro_engine_run: the effect %s cannot be read\n", effect.getFullPathName().toRawUTF8());
@@ -92,6 +146,25 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         if (number("--load-only") != 0)
             return 0;
+    }
+    else if (!options["--plugin"].empty())
+    {
+        const juce::File plugin(juce::File::getCurrentWorkingDirectory().getChildFile(options["--plugin"]));
+        rack = std::make_unique<sonaro::EffectRack>(plugin.getParentDirectory());
+        setUpRack(*rack, options["--in-process"]);
+        juce::String error;
+        if (!addOnePluginEffect(*rack, plugin, error))
+        {
+            std::fprintf(stderr, "sonaro_engine_run: the plug-in %s cannot be loaded: %s\n",
+                         plugin.getFullPathName().toRawUTF8(), error.toRawUTF8());
+            return 3;
+        }
+        std::printf("sonaro_engine_run: plug-in %s ready%s\n", plugin.getFullPathName().toRawUTF8(),
+                    dynamic_cast<sonaro::BridgedPluginInstance*>(rack->graph().graph.getNodes().getLast()->getProcessor())
+                            != nullptr
+                        ? " in its bridge"
+                        : " in this process");
+        std::fflush(stdout);
     }
 
     // The driver's configuration, as the engine's start writes it.
@@ -159,10 +232,15 @@ int main(int argc, char** argv)
         }
     }
 
+    const auto stopping = juce::Time::getMillisecondCounterHiRes();
     manager.closeEngineDevice();
     if (rack != nullptr)
         manager.removeEngineCallback(&rack->processorPlayer());
     else
         manager.removeEngineCallback(&halfGain);
+    rack.reset();
+    std::printf("sonaro_engine_run: stopped in %d ms\n",
+                juce::roundToInt(juce::Time::getMillisecondCounterHiRes() - stopping));
+    std::fflush(stdout);
     return 0;
 }
