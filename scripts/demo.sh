@@ -235,6 +235,19 @@ if [ -x "$snvad" ] && [ -x "$engine" ]; then
     bash scripts/e2e/engine.sh "$snvad" "$engine" "$PWD/build/demo/effect/default.efx"
 fi
 
+# Plug-ins that fail while the engine runs (small test plug-ins, built with the tests):
+# each runs in a bridge process of its own, so a crash or a hang costs only that
+# plug-in; the engine keeps the voice flowing and names it once.
+bridge=build/demo/sonaro-plugin-bridge
+faulty=build/host/rack/testing/bridge
+if [ -x "$snvad" ] && [ -x "$engine" ] && [ -x "$bridge" ] && [ -f "$faulty/ProcessCrash.so" ]; then
+    echo
+    echo "== faulty plug-ins: one that crashes, one that hangs and one that puts out NaN,"
+    echo "   each through the plug-in bridge while the engine runs"
+    bash scripts/e2e/engine_bridge.sh "$snvad" "$engine" "$bridge" "$faulty" ||
+        echo "   the faulty plug-ins' scene stopped early: its message is above"
+fi
+
 # The engine switch in the program itself, on a private sound server and Xvfb of its
 # own: switched on (the virtual card becomes the default, the other cards go off, the
 # level meter moves), the settings tab, switched off (the desktop as it was), the two
