@@ -137,6 +137,7 @@ start_pipewire() {
 # of the process that answers libpulse clients (SIGSTOP on it stalls them).
 start_sound_server() {
     sound_server="${E2E_SOUND_SERVER:-minimal}"
+    local first=${#pids[@]}
     case "$sound_server" in
         minimal) start_pulse || return 1 ;;
         stock) start_stock_pulse || return 1 ;;
@@ -144,7 +145,22 @@ start_sound_server() {
         *) echo "E2E_SOUND_SERVER: unknown server $sound_server" >&2; return 1 ;;
     esac
     sound_server_pid="${pids[-1]}"
+    sound_server_pids=("${pids[@]:first}")
     echo "sound server: $sound_server"
+}
+
+# restart_sound_server: ends every process of the started server (SIGTERM, by pid),
+# waits until they are gone and starts the same server again with its devices gone,
+# as a desktop's sound server restarts. Returns 1 when it did not come back.
+restart_sound_server() {
+    local pid
+    for pid in "${sound_server_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${sound_server_pids[@]}"; do
+        for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -f "$work/pw/run/bus"
+    start_sound_server
 }
 
 # sound_server_logs: the started server's log files, for a failing test to show.
