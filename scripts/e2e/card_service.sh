@@ -39,7 +39,7 @@ start_service() {
 }
 # wait_log <file> <pattern>: waits up to 10 s for a line in a log.
 wait_log() {
-    for _ in $(seq 100); do grep -q "$2" "$1" && return 0; sleep 0.1; done
+    for _ in $(seq 100); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
     return 1
 }
 # level <file> [start s] [length s]: RMS level (dBFS, left channel) of the 440 Hz band.
