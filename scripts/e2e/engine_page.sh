@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The engine switch of the program on a private sound server and Xvfb: a null sink
+# The engine switch of the program on a private sound server (E2E_SOUND_SERVER:
+# minimal, stock or pipewire) and Xvfb: a null sink
 # and a sine source stand in for the real headphones and microphone, snvad_srv for
 # the virtual card. Switching on makes the virtual card the default sink and source
 # and switches the other cards off, the engine's own aside; the switch shows on. Switching off gives
@@ -20,7 +21,7 @@ make_workspace
 
 fail() {
     echo "FAIL (engine page): $*" >&2
-    for log in "$work"/*.log; do tail -n 8 "$log" | sed "s|^|  $(basename "$log"): |" >&2; done
+    for log in "$work"/*.log $(sound_server_logs); do tail -n 8 "$log" | sed "s|^|  $(basename "$log"): |" >&2; done
     exit 1
 }
 
@@ -30,19 +31,24 @@ rm -f "$work/program/setting/set.ini" "$work/program/setting/plugin-list.xml" \
     "$work/program/setting/restore-devices.xml"
 mkdir -p "$shots"
 
-start_pulse || fail "the private PulseAudio did not start"
+start_sound_server || fail "the sound server did not start"
 add_null_sink e2e_headphones "Headphones" >/dev/null
 add_null_sink e2e_speakers "Speakers" >/dev/null
 add_tone_source e2e_mic 440 >/dev/null
 pactl set-default-sink e2e_headphones
 pactl set-default-source e2e_mic
 
-# What the desktop looks like: every sink and source on or off (suspended), the
-# virtual card's own apart (the engine leaves them off), and the defaults.
+# What the desktop looks like: every sink and source on or off (muted, as its volume
+# control shows; the server suspends idle ones by itself, so SUSPENDED says nothing),
+# the virtual card's own apart (the engine leaves them off), and the defaults.
+muted() { pactl "get-$1-mute" "$2" | awk '{print ($2 == "yes" ? "off" : "on")}'; }
 desktop() {
-    pactl list short sinks | awk '$2 !~ /^sonaro_/ {print "sink", $2, ($NF == "SUSPENDED" ? "off" : "on")}'
-    pactl list short sources | grep -v '\.monitor' |
-        awk '$2 !~ /^sonaro_/ {print "source", $2, ($NF == "SUSPENDED" ? "off" : "on")}'
+    pactl list short sinks | awk '$2 !~ /^sonaro_/ {print $2}' | while read -r name; do
+        echo "sink $name $(muted sink "$name")"
+    done
+    pactl list short sources | awk '$2 !~ /^sonaro_/ && $2 !~ /\.monitor$/ {print $2}' | while read -r name; do
+        echo "source $name $(muted source "$name")"
+    done
     echo "default sink $(pactl get-default-sink)"
     echo "default source $(pactl get-default-source)"
 }
@@ -144,7 +150,7 @@ diff <(echo "$before") <(echo "$after") >&2 || fail "switching off did not give 
 # The card's endpoints: its two playback endpoints and the virtual microphone.
 for endpoint in "sinks sonaro_vad" "sinks sonaro_listen_only" "sources sonaro_vmic"; do
     set -- $endpoint
-    pactl list short "$1" | awk -v n="$2" '$2 == n && $NF != "SUSPENDED" {bad = 1} END {exit bad}' ||
+    [ "$(muted "${1%s}" "$2")" = off ] ||
         fail "the virtual card's $2 is still switched on with the engine off"
 done
 shot engine-page-stopped-again.png
