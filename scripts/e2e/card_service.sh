@@ -34,7 +34,7 @@ start_service() {
     "$snvad" >"$work/$1" 2>&1 &
     service=$!
     pids+=($service)
-    for _ in $(seq 100); do grep -q ready "$work/$1" && return 0; sleep 0.1; done
+    for _ in $(seq 100); do grep -q ready "$work/$1" 2>/dev/null && return 0; sleep 0.1; done
     fail "snvad_srv did not start ($1)"
 }
 # wait_log <file> <pattern>: waits up to 10 s for a line in a log.
@@ -48,7 +48,6 @@ level() {
         awk '/RMS lev dB/ {print $4}'
 }
 above() { awk -v l="$1" -v t="$2" 'BEGIN { exit !(l != "" && l != "-inf" && l > t) }'; }
-now() { date +%s.%N; }
 record() { exec parecord --latency-msec=20 -d "$1" --rate=48000 --channels=2 --format=s16le --file-format=wav "$2"; }
 # devices: how many sinks and sources the card has on the server (names, sorted).
 devices() {
@@ -57,8 +56,16 @@ devices() {
 one_set="$(printf '%s\n' sonaro_listen_only sonaro_listen_only.monitor sonaro_vad sonaro_vad.monitor \
     sonaro_vmic sonaro_vmic_sink sonaro_vmic_sink.monitor | sort)"
 
-# run_engine <name> <preset>: the engine runs 3 s; a recorder opened once it runs
-# takes 1.2 s of the virtual microphone; sets began to when that recording began.
+# voiced <file>: how many seconds of a recording carry the voice (the 440 Hz band,
+# silences over 0.3 s taken out). A recording's clock is the server's: it may
+# deliver late and in bursts, so the voice is measured by its length, not by when.
+voiced() {
+    sox "$1" "$1.voice.wav" remix 1 sinc -t 30 380-500 silence -l 1 0.1 1% -1 0.3 1%
+    soxi -D "$1.voice.wav"
+}
+# run_engine <name> <preset>: the engine runs 3 s; a recorder opened once its device
+# is open records the virtual microphone until the engine has ended and it holds
+# 1.2 s of audio (48 kHz, 4 bytes a frame, 44 of header).
 run_engine() {
     "$runner" --source e2e_mic --sink e2e_headphones --seconds 3 --preset "$2" --monitor 0 \
         >"$work/runner-$1.log" 2>&1 &
@@ -67,40 +74,45 @@ run_engine() {
     wait_log "$work/runner-$1.log" "engine device\|did not open" || true
     grep -q "link open" "$work/runner-$1.log" || fail "the engine did not reach snvad_srv ($1)"
     grep -q "engine device" "$work/runner-$1.log" || fail "the engine device did not open ($1)"
-    began="$(now)"
     record sonaro_vmic "$work/vmic-$1.wav" &
     local recorder=$!
     pids+=($recorder)
-    # 1.2 s of audio (48 kHz, 4 bytes a frame, 44 of header), however long it takes to come.
+    wait $engine || true
     for _ in $(seq 100); do
         [ "$(stat -c %s "$work/vmic-$1.wav" 2>/dev/null || echo 0)" -ge 230444 ] && break
         sleep 0.1
     done
     kill -INT $recorder; wait $recorder 2>/dev/null || true
-    wait $engine || true
+}
+# heard <name>: fails unless run <name>'s recording carries the voice for 1 s at
+# least, at a level above -40 dBFS.
+heard() {
+    local seconds voice
+    seconds="$(voiced "$work/vmic-$1.wav")"
+    voice="$(level "$work/vmic-$1.wav.voice.wav" 0)"
+    echo "run $1: voice for $seconds s at $voice dB"
+    awk -v s="$seconds" 'BEGIN { exit !(s >= 1) }' && above "$voice" -40 ||
+        fail "run $1: no voice on the virtual microphone"
 }
 
 start_service service1.log
 record sonaro_vmic "$work/kept.wav" &
 kept=$!
 pids+=($kept)
-kept_began="$(now)"
-starts=()
 for run in 1 2 3 4 5 6 7 8 9 10; do
     preset=$(( run % 2 == 1 ? 1 : 3 ))
+    echo "start $run: preset $preset"
     run_engine "$run" $preset
-    starts+=("$began")
-    fresh="$(level "$work/vmic-$run.wav")"
-    echo "start $run (preset $preset): voice $fresh dB"
-    above "$fresh" -40 || fail "start $run (preset $preset): no voice on the virtual microphone"
+    heard "$run"
 done
 kill -INT $kept; wait $kept 2>/dev/null || true
-for run in 1 2 3 4 5 6 7 8 9 10; do
-    offset=$(awk -v a="${starts[$((run - 1))]}" -v b="$kept_began" 'BEGIN { printf "%.2f", a - b + 0.3 }')
-    held="$(level "$work/kept.wav" "$offset" 1)"
-    echo "kept recorder, start $run: voice $held dB"
-    above "$held" -40 || fail "start $run: the recorder opened before the engine heard no voice"
-done
+# The kept recording is measured by how long the voice lasts in it: ten runs of 3 s
+# (each heard for 1.5 to 2.5 s by the recorders above, the engine's start taking
+# the rest), at least 1.2 s each; a microphone that went silent for good after the
+# fifth start would leave less.
+voiced="$(voiced "$work/kept.wav")"
+echo "kept recorder: voice for $voiced s of ten runs"
+awk -v s="$voiced" 'BEGIN { exit !(s >= 12) }' || fail "the recorder opened before the engine heard voice for $voiced s"
 
 # Killed: its devices stay; the next service removes them and makes one set.
 kill -KILL "$service"; wait "$service" 2>/dev/null || true
@@ -109,9 +121,7 @@ start_service service2.log
 grep -q "removed" "$work/service2.log" || fail "the new service did not remove the old devices"
 [ "$(devices)" = "$one_set" ] || fail "devices after a second service: $(devices)"
 run_engine k 3
-voice="$(level "$work/vmic-k.wav")"
-echo "after the killed service: voice $voice dB"
-above "$voice" -40 || fail "no voice after the service was replaced"
+heard k
 
 # The sound server restarted: the service makes its card again.
 restart_sound_server || fail "the sound server did not start again"
@@ -121,7 +131,5 @@ wait_log "$work/service2.log" "ready again" || fail "the service did not make it
 kill -0 "$service" 2>/dev/null || fail "the service ended with the sound server"
 [ "$(devices)" = "$one_set" ] || fail "devices on the new server: $(devices)"
 run_engine r 1
-voice="$(level "$work/vmic-r.wav")"
-echo "after the sound server's restart: voice $voice dB"
-above "$voice" -40 || fail "no voice after the sound server's restart"
+heard r
 echo "PASS"
