@@ -174,3 +174,29 @@ function(sonaro_fuzzer name)
         message(STATUS "fuzz.${name} is disabled: ${ARG_OPEN_FINDING}")
     endif()
 endfunction()
+
+# The sound servers the audio end-to-end scenarios run on; scripts/e2e/workspace.sh
+# starts the one E2E_SOUND_SERVER names: the minimal private PulseAudio, PulseAudio with
+# its stock policy modules, and PipeWire with WirePlumber and pipewire-pulse.
+set(SONARO_E2E_SOUND_SERVERS minimal stock pipewire)
+
+# sonaro_audio_e2e_test(<name> TIMEOUT <s> [SERVERS <server>...] COMMAND <arg>...)
+# Adds the scenario once per sound server (default: all of them): the test is <name> on
+# the minimal server and <name>.<server> on the others. "@server@" in an argument
+# becomes the server's name.
+function(sonaro_audio_e2e_test name)
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "TIMEOUT" "SERVERS;COMMAND")
+    if(NOT ARG_SERVERS)
+        set(ARG_SERVERS ${SONARO_E2E_SOUND_SERVERS})
+    endif()
+    foreach(server IN LISTS ARG_SERVERS)
+        set(test ${name})
+        if(NOT server STREQUAL "minimal")
+            string(APPEND test ".${server}")
+        endif()
+        string(REPLACE "@server@" "${server}" command "${ARG_COMMAND}")
+        add_test(NAME ${test} COMMAND ${command})
+        set_tests_properties(${test} PROPERTIES LABELS e2e TIMEOUT ${ARG_TIMEOUT}
+                             ENVIRONMENT E2E_SOUND_SERVER=${server})
+    endforeach()
+endfunction()

@@ -27,6 +27,9 @@ host_pkgs+=(libsodium-dev libcpp-httplib-dev libsqlite3-dev)
 host_pkgs+=(libasound2-dev libpulse-dev)
 # End-to-end tests of audio: a private sound server and its command-line clients.
 test_pkgs+=(pulseaudio pulseaudio-utils)
+# ... and the servers desktops run, each started privately beside it: PipeWire with its
+# session manager and its PulseAudio layer (they need a session bus: dbus).
+test_pkgs+=(pipewire pipewire-bin pipewire-pulse wireplumber dbus)
 # The effect rack: real third-party VST 2 plug-ins for its demo effects and tests.
 host_pkgs+=(dpf-plugins-vst)
 # zenity: the plug-in editor's message box and file dialogs at run time.

@@ -1,6 +1,7 @@
 #include "SoundServerCard.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace snvad
@@ -34,21 +35,31 @@ SoundServerCard::~SoundServerCard()
     stop();
 }
 
+std::size_t SoundServerCard::fitting(std::size_t length, std::size_t room)
+{
+    return length <= room ? length : room - room % frameBytes;
+}
+
 bool SoundServerCard::connect()
 {
-    loop = pa_threaded_mainloop_new();
     if (loop == nullptr)
-        return false;
+    {
+        loop = pa_threaded_mainloop_new();
+        if (loop == nullptr || pa_threaded_mainloop_start(loop) < 0)
+            return false;
+    }
+    pa_threaded_mainloop_lock(loop);
     context = pa_context_new(pa_threaded_mainloop_get_api(loop), "snvad_srv");
-    if (context == nullptr)
-        return false;
-    pa_context_set_state_callback(
+    if (context != nullptr)
+        pa_context_set_state_callback(
         context, [](pa_context*, void* l) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(l), 0); },
         loop);
-    if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 || pa_threaded_mainloop_start(loop) < 0)
+    pa_context_state_t state = PA_CONTEXT_FAILED;
+    if (context == nullptr || pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+    {
+        pa_threaded_mainloop_unlock(loop);
         return false;
-    pa_threaded_mainloop_lock(loop);
-    pa_context_state_t state;
+    }
     while ((state = pa_context_get_state(context)) != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(state))
         pa_threaded_mainloop_wait(loop);
     pa_threaded_mainloop_unlock(loop);
@@ -105,8 +116,9 @@ void SoundServerCard::playToMicrophone(const void* bytes, std::size_t length)
     if (microphoneStream != nullptr && pa_stream_get_state(microphoneStream) == PA_STREAM_READY)
     {
         const std::size_t room = pa_stream_writable_size(microphoneStream);
-        if (room != std::size_t(-1) && length <= room)
-            pa_stream_write(microphoneStream, bytes, length, nullptr, 0, PA_SEEK_RELATIVE);
+        const std::size_t written = room != std::size_t(-1) ? fitting(length, room) : 0;
+        if (written > 0)
+            pa_stream_write(microphoneStream, bytes, written, nullptr, 0, PA_SEEK_RELATIVE);
     }
     pa_threaded_mainloop_unlock(loop);
 }
@@ -161,35 +173,99 @@ pa_stream* SoundServerCard::play(const char* sink)
     return stream;
 }
 
+void SoundServerCard::removeLeftovers()
+{
+    // Modules of the sources first (a remapped source sits on a sink's monitor).
+    struct Found
+    {
+        pa_threaded_mainloop* loop;
+        std::vector<std::uint32_t> modules;
+        void add(const pa_proplist* properties, std::uint32_t module)
+        {
+            const char* owner = pa_proplist_gets(properties, ownerProperty);
+            if (owner != nullptr && std::strcmp(owner, ownerValue) == 0 && module != PA_INVALID_INDEX
+                && std::find(modules.begin(), modules.end(), module) == modules.end())
+                modules.push_back(module);
+        }
+    } found {loop, {}};
+    pa_threaded_mainloop_lock(loop);
+    finish(loop, pa_context_get_source_info_list(
+                     context,
+                     [](pa_context*, const pa_source_info* info, int eol, void* f) {
+                         auto* found = static_cast<Found*>(f);
+                         if (eol == 0)
+                             found->add(info->proplist, info->owner_module);
+                         else
+                             pa_threaded_mainloop_signal(found->loop, 0);
+                     },
+                     &found));
+    finish(loop, pa_context_get_sink_info_list(
+                     context,
+                     [](pa_context*, const pa_sink_info* info, int eol, void* f) {
+                         auto* found = static_cast<Found*>(f);
+                         if (eol == 0)
+                             found->add(info->proplist, info->owner_module);
+                         else
+                             pa_threaded_mainloop_signal(found->loop, 0);
+                     },
+                     &found));
+    for (const std::uint32_t module : found.modules)
+        finish(loop, pa_context_unload_module(
+                         context, module,
+                         [](pa_context*, int, void* l) {
+                             pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(l), 0);
+                         },
+                         loop));
+    pa_threaded_mainloop_unlock(loop);
+    if (!found.modules.empty())
+        std::printf("snvad_srv: removed %zu devices an earlier instance left\n", found.modules.size());
+}
+
 bool SoundServerCard::start()
 {
     if (!connect())
     {
         failure = "cannot reach the sound server";
-        stop();
+        restart();
         return false;
     }
+    removeLeftovers();
     const std::string format = " rate=96000 channels=2 format=s32le";
+    const std::string owner = std::string(" ") + ownerProperty + "=" + ownerValue;
     const bool ok =
         load("module-null-sink", std::string("sink_name=") + mainSink + format
-                                     + " sink_properties=\"device.description='Sonaro虚拟设备 (SNVAD)'\"")
+                                     + " sink_properties=\"device.description='Sonaro虚拟设备 (SNVAD)'" + owner
+                                     + "\"")
         && load("module-null-sink", std::string("sink_name=") + listenOnlySink + format
-                                        + " sink_properties=\"device.description='只听不混音设备 (Sonaro虚拟设备 SNVAD)'\"")
+                                        + " sink_properties=\"device.description='只听不混音设备 (Sonaro虚拟设备 SNVAD)'"
+                                        + owner + "\"")
         && load("module-null-sink", std::string("sink_name=") + microphoneSink + format
                                         + " sink_properties=\"device.description='Sonaro虚拟设备 microphone sink (SNVAD)'"
-                                          " sonaro.endpoint=no\"")
+                                          " sonaro.endpoint=no"
+                                        + owner + "\"")
         && load("module-remap-source", std::string("source_name=") + microphoneSource + " master=" + microphoneSink
                                            + ".monitor" + format
-                                           + " source_properties=\"device.description='Sonaro虚拟设备 麦克风 (SNVAD)'\"")
+                                           + " source_properties=\"device.description='Sonaro虚拟设备 麦克风 (SNVAD)'"
+                                           + owner + "\"")
         && record((std::string(mainSink) + ".monitor").c_str(), &music) != nullptr
         && record((std::string(listenOnlySink) + ".monitor").c_str(), &listenOnly) != nullptr
         && (microphoneStream = play(microphoneSink)) != nullptr;
     if (!ok)
-        stop();
+        restart();
     return ok;
 }
 
-void SoundServerCard::stop()
+bool SoundServerCard::isLost()
+{
+    if (loop == nullptr)
+        return true;
+    pa_threaded_mainloop_lock(loop);
+    const bool lost = context == nullptr || !PA_CONTEXT_IS_GOOD(pa_context_get_state(context));
+    pa_threaded_mainloop_unlock(loop);
+    return lost;
+}
+
+void SoundServerCard::restart()
 {
     if (loop == nullptr)
         return;
@@ -197,12 +273,14 @@ void SoundServerCard::stop()
     for (pa_stream* stream : streams)
     {
         pa_stream_set_read_callback(stream, nullptr, nullptr);
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
         pa_stream_disconnect(stream);
         pa_stream_unref(stream);
     }
     streams.clear();
     microphoneStream = nullptr;
-    // Newest first: the remap source before the sink under it.
+    // Newest first: the remap source before the sink under it. On a server that
+    // is gone there is nothing to unload (the operations do not start).
     for (auto it = modules.rbegin(); it != modules.rend(); ++it)
         finish(loop, pa_context_unload_module(
                          context, *it,
@@ -212,13 +290,22 @@ void SoundServerCard::stop()
                          loop));
     modules.clear();
     if (context != nullptr)
+    {
+        pa_context_set_state_callback(context, nullptr, nullptr);
         pa_context_disconnect(context);
-    pa_threaded_mainloop_unlock(loop);
-    pa_threaded_mainloop_stop(loop);
-    if (context != nullptr)
         pa_context_unref(context);
+        context = nullptr;
+    }
+    pa_threaded_mainloop_unlock(loop);
+}
+
+void SoundServerCard::stop()
+{
+    if (loop == nullptr)
+        return;
+    restart();
+    pa_threaded_mainloop_stop(loop);
     pa_threaded_mainloop_free(loop);
-    context = nullptr;
     loop = nullptr;
 }
 

@@ -1,7 +1,9 @@
 // snvad_srv: the virtual sound card's service. Creates the card's endpoints on
 // the desktop's sound server, serves the engine's link until it is asked to
 // stop (SIGINT, SIGTERM), then removes what it created. A second start finds
-// the first running and ends at once with exit code 0.
+// the first running and ends at once with exit code 0. Devices that a killed
+// instance left are removed at start; after a sound-server restart the card is
+// made again on the new server.
 
 #include "LinkServer.h"
 #include "SoundServerCard.h"
@@ -50,8 +52,27 @@ int main()
     std::printf("snvad_srv: ready (%s)\n", snvad::LinkServer::socketPath().c_str());
     std::fflush(stdout);
 
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
+    // Until asked to stop: a sound server that goes away (ended, restarted) is
+    // waited for and the card made again on the next one, while the link keeps
+    // serving the engine.
+    const timespec poll {0, 200 * 1000 * 1000};
+    bool lost = false;
+    while (sigtimedwait(&stopSignals, nullptr, &poll) < 0)
+    {
+        if (!lost && card.isLost())
+        {
+            lost = true;
+            card.restart();
+            std::printf("snvad_srv: the sound server went away; waiting for it\n");
+            std::fflush(stdout);
+        }
+        if (lost && card.start())
+        {
+            lost = false;
+            std::printf("snvad_srv: ready again\n");
+            std::fflush(stdout);
+        }
+    }
     server.stop();
     card.stop();
     std::printf("snvad_srv: stopped\n");

@@ -49,8 +49,10 @@ struct SystemEndpoint
     server's one default sink (playback) or source (recording). Switched off:
     an endpoint of a sound card with an "off" profile takes the card to that
     profile (the card's sinks and sources leave the server, so the engine may
-    open the card directly); any other endpoint is suspended, which shows as
-    SUSPENDED in `pactl list short sinks`/`sources`. Each call has a deadline
+    open the card directly); any other endpoint is muted and the programs'
+    streams on it are moved to the default (never suspended: the server
+    suspends and resumes idle devices by itself, so SUSPENDED says nothing
+    about on or off). Each call has a deadline
     of a few seconds, so a server that stops answering cannot hang the caller.
 
     Any thread; one object is used by one thread at a time. */

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The voice engine's audio path on a private sound server: a tone on a stand-in
+# The voice engine's audio path on a private sound server (E2E_SOUND_SERVER: minimal,
+# stock or pipewire, see workspace.sh): a tone on a stand-in
 # microphone goes through the engine device "SAO" (the driver DOZERU on the stand-in
 # cards, marked in the driver's configuration) and the effect (the demo's effect file
 # when given, else a gain of one half) to the
@@ -19,12 +20,11 @@ make_workspace
 
 fail() {
     echo "FAIL: $*" >&2
-    for log in "$work"/*.log; do tail -n 5 "$log" | sed "s|^|  $(basename "$log"): |" >&2; done
+    for log in "$work"/*.log $(sound_server_logs); do tail -n 5 "$log" | sed "s|^|  $(basename "$log"): |" >&2; done
     exit 1
 }
 
-start_pulse || fail "the private PulseAudio did not start"
-pulse_pid="${pids[-1]}"
+start_sound_server || fail "the sound server did not start"
 add_null_sink e2e_headphones "Headphones" >/dev/null
 add_tone_source e2e_mic 440 >/dev/null
 mkdir -p "$work/xdg" && chmod 700 "$work/xdg"
@@ -118,11 +118,11 @@ engine=$!
 pids+=($engine)
 for _ in $(seq 50); do grep -q "engine device\|did not open" "$work/runner-stall.log" && break; sleep 0.1; done
 grep -q "engine device .*(SAO)" "$work/runner-stall.log" || fail "the engine device did not open (stall)"
-kill -STOP "$pulse_pid"
+kill -STOP "$sound_server_pid"
 for _ in $(seq 100); do kill -0 $engine 2>/dev/null || break; sleep 0.1; done
 stalled_engine_ended=1
 kill -0 $engine 2>/dev/null && stalled_engine_ended=0
-kill -CONT "$pulse_pid"
+kill -CONT "$sound_server_pid"
 [ $stalled_engine_ended = 1 ] || fail "the engine did not end while the sound server stood still"
 wait $engine || true
 echo "stalled sound server: the engine ended"

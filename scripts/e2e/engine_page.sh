@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The engine switch of the program on a private sound server and Xvfb: a null sink
+# The engine switch of the program on a private sound server (E2E_SOUND_SERVER:
+# minimal, stock or pipewire) and Xvfb: a null sink
 # and a sine source stand in for the real headphones and microphone, snvad_srv for
 # the virtual card. Switching on makes the virtual card the default sink and source
 # and switches the other cards off, the engine's own aside; the switch shows on. Switching off gives
@@ -20,7 +21,7 @@ make_workspace
 
 fail() {
     echo "FAIL (engine page): $*" >&2
-    for log in "$work"/*.log; do tail -n 8 "$log" | sed "s|^|  $(basename "$log"): |" >&2; done
+    for log in "$work"/*.log $(sound_server_logs); do tail -n 8 "$log" | sed "s|^|  $(basename "$log"): |" >&2; done
     exit 1
 }
 
@@ -30,23 +31,14 @@ rm -f "$work/program/setting/set.ini" "$work/program/setting/plugin-list.xml" \
     "$work/program/setting/restore-devices.xml"
 mkdir -p "$shots"
 
-start_pulse || fail "the private PulseAudio did not start"
+start_sound_server || fail "the sound server did not start"
 add_null_sink e2e_headphones "Headphones" >/dev/null
 add_null_sink e2e_speakers "Speakers" >/dev/null
 add_tone_source e2e_mic 440 >/dev/null
 pactl set-default-sink e2e_headphones
 pactl set-default-source e2e_mic
 
-# What the desktop looks like: every sink and source on or off (suspended), the
-# virtual card's own apart (the engine leaves them off), and the defaults.
-desktop() {
-    pactl list short sinks | awk '$2 !~ /^sonaro_/ {print "sink", $2, ($NF == "SUSPENDED" ? "off" : "on")}'
-    pactl list short sources | grep -v '\.monitor' |
-        awk '$2 !~ /^sonaro_/ {print "source", $2, ($NF == "SUSPENDED" ? "off" : "on")}'
-    echo "default sink $(pactl get-default-sink)"
-    echo "default source $(pactl get-default-source)"
-}
-before="$(desktop)"
+before="$(desktop_state)"
 start_xvfb || fail "Xvfb did not start"
 
 # refused_start <why>: the engine switch gives a warning box "提示" and leaves the
@@ -65,7 +57,7 @@ refused_start() {
     done
     [ -n "$box" ] || fail "no warning ($1)"
     sleep 1
-    diff <(echo "$before") <(desktop) >&2 || fail "the desktop changed ($1)"
+    diff <(echo "$before") <(desktop_state) >&2 || fail "the desktop changed ($1)"
     kill -TERM "$program_pid"
     wait "$program_pid" 2>/dev/null || true
 }
@@ -75,7 +67,7 @@ refused_start "no virtual card"
 pids+=($!)
 for _ in $(seq 100); do grep -q ready "$work/snvad.log" && break; sleep 0.1; done
 grep -q ready "$work/snvad.log" || fail "snvad_srv did not start"
-before="$(desktop)"
+before="$(desktop_state)"
 
 # Without its driver the engine device does not open: everything is rolled back.
 mv "$work/program/rirUdizo.so" "$work/rirUdizo.so"
@@ -101,7 +93,7 @@ for _ in $(seq 150); do
 done
 sleep 2
 kill -0 "$program_pid" 2>/dev/null || fail "the program died starting the engine"
-running="$(desktop)"
+running="$(desktop_state)"
 echo "$running" | sed 's/^/  running: /'
 pactl list sinks | grep -A3 "Name: $(pactl get-default-sink)$" | grep -q "Sonaro虚拟设备" ||
     fail "the default sink is not the virtual card's"
@@ -139,12 +131,12 @@ engine_tab
 xdotool mousemove --window "$wid" 145 65 click 1
 for _ in $(seq 150); do [ "$(pactl get-default-sink)" = e2e_headphones ] && break; sleep 0.1; done
 sleep 2
-after="$(desktop)"
+after="$(desktop_state)"
 diff <(echo "$before") <(echo "$after") >&2 || fail "switching off did not give the desktop back"
 # The card's endpoints: its two playback endpoints and the virtual microphone.
 for endpoint in "sinks sonaro_vad" "sinks sonaro_listen_only" "sources sonaro_vmic"; do
     set -- $endpoint
-    pactl list short "$1" | awk -v n="$2" '$2 == n && $NF != "SUSPENDED" {bad = 1} END {exit bad}' ||
+    [ "$(endpoint_state "${1%s}" "$2")" = off ] ||
         fail "the virtual card's $2 is still switched on with the engine off"
 done
 shot engine-page-stopped-again.png
@@ -183,7 +175,7 @@ done
 [ -n "$box" ] || fail "the emergency restore showed no message"
 import -window "$box" "$shots/emergency-restore.png"
 echo "screenshot: $shots/emergency-restore.png"
-restored="$(desktop)"
+restored="$(desktop_state)"
 diff <(echo "$before") <(echo "$restored") >&2 || fail "the emergency restore did not give the desktop back"
 kill -TERM "$program_pid"
 echo "PASS (engine page)"

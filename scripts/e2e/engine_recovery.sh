@@ -23,9 +23,6 @@ fail() {
     exit 1
 }
 
-# start_sound_server: the server these scenarios run on; workspace.sh may define another.
-declare -F start_sound_server >/dev/null || start_sound_server() { start_pulse; }
-
 start_sound_server || fail "the sound server did not start"
 add_null_sink e2e_headphones "Headphones" >/dev/null
 mic_module="$(add_tone_source e2e_mic 440)"

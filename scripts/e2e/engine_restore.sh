@@ -23,14 +23,6 @@ fail() {
     exit 1
 }
 
-# start_sound_server: the server this scenario runs on; workspace.sh may define another.
-declare -F start_sound_server >/dev/null || start_sound_server() { start_pulse; }
-# stop_sound_server: ends the server start_sound_server started (its pid: server_pid).
-declare -F stop_sound_server >/dev/null || stop_sound_server() {
-    kill "$server_pid"
-    wait "$server_pid" 2>/dev/null || true
-}
-
 copy_program "$demo" || fail "no program at $demo"
 [ -f "$work/program/rirUdizo.so" ] || fail "the demo folder has no engine driver"
 setting="$work/program/setting"
@@ -38,7 +30,6 @@ rm -f "$setting/set.ini" "$setting/plugin-list.xml" "$setting/restore-devices.xm
 mkdir -p "$shots"
 
 start_sound_server || fail "the sound server did not start"
-server_pid="${pids[-1]}"
 add_null_sink e2e_headphones "Headphones" >/dev/null
 add_null_sink e2e_speakers "Speakers" >/dev/null
 mic_module="$(add_tone_source e2e_mic 440)"
@@ -49,16 +40,6 @@ pids+=($!)
 for _ in $(seq 100); do grep -q ready "$work/snvad.log" && break; sleep 0.1; done
 grep -q ready "$work/snvad.log" || fail "snvad_srv did not start"
 start_xvfb || fail "Xvfb did not start"
-
-# What the user sees of the desktop: every sink and source on or off, the virtual
-# card's own apart, and the defaults.
-desktop() {
-    pactl list short sinks | awk '$2 !~ /^sonaro_/ {print "sink", $2, ($NF == "SUSPENDED" ? "off" : "on")}'
-    pactl list short sources | grep -v '\.monitor' |
-        awk '$2 !~ /^sonaro_/ {print "source", $2, ($NF == "SUSPENDED" ? "off" : "on")}'
-    echo "default sink $(pactl get-default-sink)"
-    echo "default source $(pactl get-default-source)"
-}
 
 # open_page: starts the program and waits for its window and the plug-in scan.
 open_page() {
@@ -115,7 +96,7 @@ add_null_sink e2e_headset "USB Headset" >/dev/null
 add_tone_source e2e_headset_mic 660 >/dev/null
 pactl set-default-sink e2e_headset
 pactl set-default-source e2e_headset_mic
-before="$(desktop)"
+before="$(desktop_state)"
 
 # The second run is killed while the engine runs.
 open_page "second run"
@@ -138,7 +119,7 @@ done
 [ -n "$box" ] || fail "the start after the kill said nothing"
 import -window "$box" "$shots/restore-after-kill.png"
 echo "screenshot: $shots/restore-after-kill.png"
-restored="$(desktop)"
+restored="$(desktop_state)"
 diff <(echo "$before") <(echo "$restored") >&2 || fail "the start after the kill did not give the desktop back"
 [ -f "$setting/engine-running" ] && fail "the running marker is left after the restore"
 
@@ -165,7 +146,6 @@ stop_sound_server
 for _ in $(seq 100); do input_box gone; differs running gone && break; sleep 0.1; done
 differs running gone || fail "the page did not notice that the sound server went"
 start_sound_server || fail "the sound server did not start again"
-server_pid="${pids[-1]}"
 add_null_sink e2e_headphones "Headphones" >/dev/null
 add_null_sink e2e_speakers "Speakers" >/dev/null
 add_tone_source e2e_mic 440 >/dev/null
@@ -180,7 +160,7 @@ done
 [ -n "$box" ] || fail "the page said nothing after the sound server restarted"
 import -window "$box" "$shots/engine-after-server-restart.png"
 echo "screenshot: $shots/engine-after-server-restart.png"
-after_restart="$(desktop)"
+after_restart="$(desktop_state)"
 diff <(echo "$before") <(echo "$after_restart") >&2 || fail "the desktop is not back after the server restarted"
 pactl list source-outputs | grep -q 'media.name = "engine input"' && fail "the engine still runs after the server restarted"
 stop_program

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end scenarios of the recording studio: the program runs on a private Xvfb
-# from a private copy of the demo program folder, with a private PulseAudio whose
+# from a private copy of the demo program folder, with a private sound server
+# (E2E_SOUND_SERVER: minimal, stock or pipewire, see workspace.sh) whose
 # default source is a 440 Hz tone (the microphone) and whose default sink is a null
 # sink (the headphones); the studio reaches both through ALSA's default device.
 #   scripts/e2e/studio.sh <scenario> <demo program folder> [screenshot.png]
@@ -163,7 +164,7 @@ expect_tone() {
 
 case "$scenario" in
 record-play-save)
-    start_pulse || fail "the private PulseAudio did not start"
+    start_sound_server || fail "the sound server did not start"
     add_null_sink e2e_out "Test headphones" >/dev/null || fail "no null sink"
     pactl set-default-sink e2e_out
     add_tone_microphone || fail "no microphone"
@@ -196,6 +197,7 @@ record-play-save)
 
     sleep 0.5
     if [ -n "$screenshot" ]; then
+        mkdir -p "$(dirname "$screenshot")"
         import -window "$wid" "$screenshot"
         echo "screenshot: $screenshot"
     fi
@@ -240,7 +242,7 @@ record-play-save)
     quit_program
     ;;
 second-take)
-    start_pulse || fail "the private PulseAudio did not start"
+    start_sound_server || fail "the sound server did not start"
     add_null_sink e2e_out "Test headphones" >/dev/null || fail "no null sink"
     pactl set-default-sink e2e_out
     add_tone_microphone || fail "no microphone"
@@ -279,8 +281,7 @@ no-input)
     quit_program
     ;;
 device-lost)
-    start_pulse || fail "the private PulseAudio did not start"
-    pulse_pid="${pids[-1]}"
+    start_sound_server || fail "the sound server did not start"
     add_tone_microphone || fail "no microphone"
     start_program
     read -r x y < <(button_in_slot 1 0)
@@ -288,7 +289,7 @@ device-lost)
     for _ in $(seq 100); do [ -e "$takes/rec1.flac.new" ] && break; sleep 0.05; done
     sleep 2
     # The sound server goes away under the running take.
-    kill -KILL "$pulse_pid"
+    kill -KILL "$sound_server_pid"
     wait_window "^提示$" >/dev/null || fail "no message after the device went away"
     [ -s "$takes/rec1.flac" ] || fail "the take recorded before the loss was not kept"
     seconds="$(soxi -D "$takes/rec1.flac")"

@@ -72,6 +72,125 @@ PA
     return 1
 }
 
+# start_stock_pulse: a private PulseAudio as a desktop runs it: the distribution's
+# /etc/pulse/default.pa with its policy modules (restore, idle suspend, roles,
+# filters), without the modules that look for hardware, Bluetooth, X11, GSettings,
+# JACK or a login session, its native protocol on the workspace's socket. Otherwise
+# as start_pulse (same exports, joins pids). Returns 1 when it did not answer in 10 s.
+start_stock_pulse() {
+    local dir="$work/pulse"
+    mkdir -p "$dir/run" "$dir/home" "$dir/state"
+    chmod 700 "$dir/run"
+    awk -v socket="$dir/run/native" '
+        /^load-module module-(udev-detect|detect|jackdbus-detect|bluetooth-|x11-|gsettings|console-kit|systemd-login|esound-protocol)/ { next }
+        /^\.include/ { next }
+        /^load-module module-native-protocol-unix/ {
+            print "load-module module-native-protocol-unix auth-anonymous=1 socket=" socket; next }
+        { print }' /etc/pulse/default.pa >"$dir/default.pa"
+    export PULSE_RUNTIME_PATH="$dir/run" PULSE_STATE_PATH="$dir/state"
+    export PULSE_SERVER="unix:$dir/run/native" PULSE_COOKIE="$dir/cookie"
+    HOME="$dir/home" XDG_RUNTIME_DIR="$dir/run" pulseaudio -n -F "$dir/default.pa" \
+        --daemonize=no --exit-idle-time=-1 --disable-shm=yes --use-pid-file=no --disallow-exit=no \
+        --log-target=file:"$dir/pulse.log" --system=no >/dev/null 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do pactl info >/dev/null 2>&1 && return 0; sleep 0.1; done
+    return 1
+}
+
+# start_pipewire: a private PipeWire desktop: a session bus of its own (WirePlumber
+# ends at once without one), pipewire, wireplumber and pipewire-pulse, with their
+# runtime, home, config, state and data folders under $work/pw. Every process joins
+# pids (the bus by the pid it prints; it forks away). Exports PIPEWIRE_RUNTIME_DIR
+# and DBUS_SESSION_BUS_ADDRESS (pw-* tools reach it) and PULSE_SERVER (pactl and
+# libpulse clients do); ready when pactl says "on PipeWire" and the session manager
+# has published a default sink. Returns 1 when that took over 10 s.
+start_pipewire() {
+    local dir="$work/pw" bus
+    mkdir -p "$dir/run" "$dir/home" "$dir/config" "$dir/state" "$dir/data"
+    chmod 700 "$dir/run"
+    unset PULSE_RUNTIME_PATH PULSE_STATE_PATH PULSE_COOKIE
+    export PIPEWIRE_RUNTIME_DIR="$dir/run" PULSE_SERVER="unix:$dir/run/pulse/native"
+    bus="$(dbus-daemon --session --fork --print-address=1 --print-pid=1 \
+        --address="unix:path=$dir/run/bus")" || return 1
+    pids+=("$(sed -n 2p <<<"$bus")")
+    export DBUS_SESSION_BUS_ADDRESS="$(sed -n 1p <<<"$bus")"
+    local name
+    for name in pipewire wireplumber pipewire-pulse; do
+        HOME="$dir/home" XDG_RUNTIME_DIR="$dir/run" XDG_CONFIG_HOME="$dir/config" \
+            XDG_STATE_HOME="$dir/state" XDG_DATA_HOME="$dir/data" "$name" >"$dir/$name.log" 2>&1 &
+        pids+=($!)
+        if [ "$name" = pipewire ]; then
+            for _ in $(seq 100); do [ -S "$dir/run/pipewire-0" ] && break; sleep 0.05; done
+        fi
+    done
+    for _ in $(seq 200); do
+        pactl info 2>/dev/null | grep -q "on PipeWire" &&
+            pw-metadata -n default 2>/dev/null | grep -q "default.audio.sink" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# start_sound_server: starts the server that E2E_SOUND_SERVER names: "minimal"
+# (start_pulse, the default), "stock" (start_stock_pulse) or "pipewire"
+# (start_pipewire); sets sound_server to that name and sound_server_pid to the pid
+# of the process that answers libpulse clients (SIGSTOP on it stalls them).
+start_sound_server() {
+    sound_server="${E2E_SOUND_SERVER:-minimal}"
+    local first=${#pids[@]}
+    case "$sound_server" in
+        minimal) start_pulse || return 1 ;;
+        stock) start_stock_pulse || return 1 ;;
+        pipewire) start_pipewire || return 1 ;;
+        *) echo "E2E_SOUND_SERVER: unknown server $sound_server" >&2; return 1 ;;
+    esac
+    sound_server_pid="${pids[-1]}"
+    sound_server_pids=("${pids[@]:first}")
+    echo "sound server: $sound_server"
+}
+
+# stop_sound_server: ends every process of the started server (SIGTERM, by pid) and
+# waits until they are gone, as a desktop's sound server stops.
+stop_sound_server() {
+    local pid
+    for pid in "${sound_server_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${sound_server_pids[@]}"; do
+        for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -f "$work/pw/run/bus"
+}
+
+# restart_sound_server: stop_sound_server, then the same server again with its devices
+# gone, as a desktop's sound server restarts. Returns 1 when it did not come back.
+restart_sound_server() {
+    stop_sound_server
+    start_sound_server
+}
+
+# endpoint_state <sink|source> <name>: "off" when the endpoint is muted, else "on", as
+# its volume control shows (the server suspends idle endpoints by itself, so SUSPENDED
+# says nothing about what a user switched).
+endpoint_state() { pactl "get-$1-mute" "$2" | awk '{print ($2 == "yes" ? "off" : "on")}'; }
+
+# desktop_state: what a user sees of the desktop: every sink and source on or off,
+# the virtual card's own apart (the engine leaves them off), and the defaults.
+desktop_state() {
+    pactl list short sinks | awk '$2 !~ /^sonaro_/ {print $2}' | while read -r name; do
+        echo "sink $name $(endpoint_state sink "$name")"
+    done
+    pactl list short sources | awk '$2 !~ /^sonaro_/ && $2 !~ /\.monitor$/ {print $2}' | while read -r name; do
+        echo "source $name $(endpoint_state source "$name")"
+    done
+    echo "default sink $(pactl get-default-sink)"
+    echo "default source $(pactl get-default-source)"
+}
+
+# sound_server_logs: the started server's log files, for a failing test to show.
+sound_server_logs() {
+    ls "$work"/pulse/pulse.log "$work"/pw/*.log 2>/dev/null || true
+}
+
 # add_null_sink <name> [description]: a sink that plays into nothing, whose monitor
 # source can be recorded (a stand-in for headphones or a real card). Prints the
 # module index.
@@ -80,10 +199,24 @@ add_null_sink() {
         "sink_properties=\"device.description='${2:-$1}'\"" rate=48000 channels=2
 }
 
-# add_tone_source <name> <frequency>: a capture source that delivers a sine of that
-# frequency (a stand-in for a microphone). Prints the module index.
+# add_tone_source <name> <frequency> [description]: a capture source that delivers a
+# sine of that frequency (a stand-in for a microphone). Prints a module index.
+# PipeWire's PulseAudio layer has no sine source: there it is a null sink marked
+# "sonaro.endpoint=no" (no endpoint of its own) that pacat feeds with the tone, and a
+# remap source over its monitor; pacat joins pids.
 add_tone_source() {
-    pactl load-module module-sine-source source_name="$1" frequency="$2" rate=48000
+    if [ "${sound_server:-minimal}" != pipewire ]; then
+        pactl load-module module-sine-source source_name="$1" frequency="$2" rate=48000 \
+            ${3:+"source_properties=\"device.description='$3'\""}
+        return
+    fi
+    pactl load-module module-null-sink sink_name="$1_tone" rate=48000 channels=2 \
+        "sink_properties=\"device.description='$1 tone' sonaro.endpoint=no\"" >/dev/null || return 1
+    sox -n -r 48000 -c 2 -b 16 -t raw - synth 3600 sine "$2" gain -6 2>/dev/null |
+        pacat -d "$1_tone" --latency-msec=20 --rate=48000 --channels=2 --format=s16le --raw &
+    pids+=($!)
+    pactl load-module module-remap-source source_name="$1" master="$1_tone.monitor" \
+        "source_properties=\"device.description='${3:-$1}'\""
 }
 
 # start_program: starts $program (see copy_program) on the workspace's display, its

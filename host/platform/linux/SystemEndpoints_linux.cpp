@@ -24,7 +24,15 @@ struct Node
     std::string name;
     std::string description;
     std::uint32_t card = PA_INVALID_INDEX;
-    bool suspended = false;
+    std::uint32_t index = PA_INVALID_INDEX;
+    bool muted = false;
+};
+
+/** A program's stream: its index and the sink or source it is on. */
+struct Stream
+{
+    std::uint32_t index = PA_INVALID_INDEX;
+    std::uint32_t device = PA_INVALID_INDEX;
 };
 
 using Card = ServerCard;
@@ -108,6 +116,18 @@ public:
                success != 0;
     }
 
+    bool moveStream(EndpointFlow flow, std::uint32_t stream, const std::string& device)
+    {
+        int success = 0;
+        pa_operation* operation =
+            flow == EndpointFlow::playback
+                ? pa_context_move_sink_input_by_name(context, stream, device.c_str(), storeSuccess,
+                                                     &success)
+                : pa_context_move_source_output_by_name(context, stream, device.c_str(),
+                                                        storeSuccess, &success);
+        return ready && finish(operation) && success != 0;
+    }
+
     bool setCardProfile(const std::string& card, const std::string& profile)
     {
         int success = 0;
@@ -152,6 +172,8 @@ struct ServerState
     std::vector<Node> sources;         ///< monitors excluded
     std::vector<std::string> monitors; ///< may still be the default source
     std::vector<Card> cards;
+    std::vector<Stream> playing;   ///< programs' sink inputs
+    std::vector<Stream> recording; ///< programs' source outputs
     std::string defaultSink;
     std::string defaultSource;
     bool complete = false;
@@ -211,8 +233,8 @@ ServerState ask(PulseCall& call)
         {
             if (eol == 0 && isEndpoint(info->proplist))
                 static_cast<ServerState*>(data)->sinks.push_back(
-                    {text(info->name), text(info->description), info->card,
-                     info->state == PA_SINK_SUSPENDED});
+                    {text(info->name), text(info->description), info->card, info->index,
+                     info->mute != 0});
         },
         &state));
     ok = ok && call.finish(pa_context_get_source_info_list(
@@ -226,7 +248,7 @@ ServerState ask(PulseCall& call)
                            s->monitors.push_back(text(info->name));
                        else if (isEndpoint(info->proplist))
                            s->sources.push_back({text(info->name), text(info->description),
-                                                 info->card, info->state == PA_SOURCE_SUSPENDED});
+                                                 info->card, info->index, info->mute != 0});
                    },
                    &state));
     ok = ok && call.finish(pa_context_get_card_info_list(
@@ -245,6 +267,24 @@ ServerState ask(PulseCall& call)
                                card.profiles.push_back({text(profile->name), profile->priority,
                                                         profile->available != 0});
                        static_cast<ServerState*>(data)->cards.push_back(std::move(card));
+                   },
+                   &state));
+    ok = ok && call.finish(pa_context_get_sink_input_info_list(
+                   context,
+                   [](pa_context*, const pa_sink_input_info* info, int eol, void* data)
+                   {
+                       if (eol == 0)
+                           static_cast<ServerState*>(data)->playing.push_back(
+                               {info->index, info->sink});
+                   },
+                   &state));
+    ok = ok && call.finish(pa_context_get_source_output_info_list(
+                   context,
+                   [](pa_context*, const pa_source_output_info* info, int eol, void* data)
+                   {
+                       if (eol == 0)
+                           static_cast<ServerState*>(data)->recording.push_back(
+                               {info->index, info->source});
                    },
                    &state));
     ok = ok && call.finish(pa_context_get_server_info(
@@ -309,6 +349,33 @@ std::string profileToRestore(const Card& card)
     return card.bestProfile();
 }
 
+/** Switches an endpoint without an "off" profile: off is muted, with the
+    programs' streams on it moved to the default of its direction (when that is
+    another endpoint), so nothing a program plays is heard there and nothing it
+    records comes from there; on is unmuted. Never suspended: a suspend does not
+    keep programs off on PipeWire (a stream resumes the device), and there a
+    remapped source that was suspended once stays silent for good. */
+bool switchByMute(PulseCall& call, const ServerState& state, const Node& node, EndpointFlow flow,
+                  bool on)
+{
+    const bool playback = flow == EndpointFlow::playback;
+    if (node.muted == on)
+    {
+        const bool muted =
+            playback ? call.succeed(pa_context_set_sink_mute_by_name, node.name, on ? 0 : 1)
+                     : call.succeed(pa_context_set_source_mute_by_name, node.name, on ? 0 : 1);
+        if (!muted)
+            return false;
+    }
+    const std::string& fallback = playback ? state.defaultSink : state.defaultSource;
+    if (on || fallback.empty() || fallback == node.name)
+        return true;
+    for (const auto& stream : playback ? state.playing : state.recording)
+        if (stream.device == node.index)
+            call.moveStream(flow, stream.index, fallback); // a stream that refuses stays, muted
+    return true;
+}
+
 class PulseEndpoints final : public SystemEndpoints
 {
 public:
@@ -322,8 +389,9 @@ public:
         for (const auto& node : flow == EndpointFlow::playback ? state.sinks : state.sources)
         {
             // A card's endpoint is switched off by leaving the server; one that is
-            // listed is on, whether or not the server suspended it for idleness.
-            const bool active = state.switchableCard(node) != nullptr || !node.suspended;
+            // listed is on. Any other endpoint is off while muted. Whether the
+            // server suspended it for idleness says nothing about either.
+            const bool active = state.switchableCard(node) != nullptr || !node.muted;
             endpoints.push_back({node.name, node.description, active});
         }
         return endpoints;
@@ -397,11 +465,7 @@ public:
                         remembered.cardOf[other.name] = card->name;
             return true;
         }
-        if (node->suspended == !on)
-            return true;
-        return flow == EndpointFlow::playback
-                   ? call.succeed(pa_context_suspend_sink_by_name, id, on ? 0 : 1)
-                   : call.succeed(pa_context_suspend_source_by_name, id, on ? 0 : 1);
+        return switchByMute(call, state, *node, flow, on);
     }
 };
 } // namespace
