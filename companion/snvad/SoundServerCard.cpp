@@ -26,6 +26,30 @@ struct ModuleResult
     pa_threaded_mainloop* loop;
     std::uint32_t index = PA_INVALID_INDEX;
 };
+
+// The modules that made the sources and sinks marked as this service's.
+struct Found
+{
+    pa_threaded_mainloop* loop;
+    std::vector<std::uint32_t> modules;
+    void add(const pa_proplist* properties, std::uint32_t module)
+    {
+        const char* owner = pa_proplist_gets(properties, SoundServerCard::ownerProperty);
+        if (owner != nullptr && std::strcmp(owner, SoundServerCard::ownerValue) == 0 && module != PA_INVALID_INDEX
+            && std::find(modules.begin(), modules.end(), module) == modules.end())
+            modules.push_back(module);
+    }
+    // A source's or sink's listing callback: each entry, then the end.
+    template <typename Info>
+    static void collect(pa_context*, const Info* info, int eol, void* f)
+    {
+        auto* found = static_cast<Found*>(f);
+        if (eol == 0)
+            found->add(info->proplist, info->owner_module);
+        else
+            pa_threaded_mainloop_signal(found->loop, 0);
+    }
+};
 } // namespace
 
 SoundServerCard::SoundServerCard(SampleQueue& m, SampleQueue& l) : music(m), listenOnly(l) {}
@@ -176,39 +200,10 @@ pa_stream* SoundServerCard::play(const char* sink)
 void SoundServerCard::removeLeftovers()
 {
     // Modules of the sources first (a remapped source sits on a sink's monitor).
-    struct Found
-    {
-        pa_threaded_mainloop* loop;
-        std::vector<std::uint32_t> modules;
-        void add(const pa_proplist* properties, std::uint32_t module)
-        {
-            const char* owner = pa_proplist_gets(properties, ownerProperty);
-            if (owner != nullptr && std::strcmp(owner, ownerValue) == 0 && module != PA_INVALID_INDEX
-                && std::find(modules.begin(), modules.end(), module) == modules.end())
-                modules.push_back(module);
-        }
-    } found {loop, {}};
+    Found found {loop, {}};
     pa_threaded_mainloop_lock(loop);
-    finish(loop, pa_context_get_source_info_list(
-                     context,
-                     [](pa_context*, const pa_source_info* info, int eol, void* f) {
-                         auto* found = static_cast<Found*>(f);
-                         if (eol == 0)
-                             found->add(info->proplist, info->owner_module);
-                         else
-                             pa_threaded_mainloop_signal(found->loop, 0);
-                     },
-                     &found));
-    finish(loop, pa_context_get_sink_info_list(
-                     context,
-                     [](pa_context*, const pa_sink_info* info, int eol, void* f) {
-                         auto* found = static_cast<Found*>(f);
-                         if (eol == 0)
-                             found->add(info->proplist, info->owner_module);
-                         else
-                             pa_threaded_mainloop_signal(found->loop, 0);
-                     },
-                     &found));
+    finish(loop, pa_context_get_source_info_list(context, Found::collect<pa_source_info>, &found));
+    finish(loop, pa_context_get_sink_info_list(context, Found::collect<pa_sink_info>, &found));
     for (const std::uint32_t module : found.modules)
         finish(loop, pa_context_unload_module(
                          context, module,

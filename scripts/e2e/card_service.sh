@@ -31,11 +31,8 @@ export XDG_RUNTIME_DIR="$work/xdg" XDG_CONFIG_HOME="$work/config"
 
 # start_service <log>: starts snvad_srv, waits for its "ready"; sets service.
 start_service() {
-    "$snvad" >"$work/$1" 2>&1 &
-    service=$!
-    pids+=($service)
-    for _ in $(seq 100); do grep -q ready "$work/$1" 2>/dev/null && return 0; sleep 0.1; done
-    fail "snvad_srv did not start ($1)"
+    start_card_service "$snvad" "$1" || fail "snvad_srv did not start ($1)"
+    service=$card_service_pid
 }
 # wait_log <file> <pattern>: waits up to 10 s for a line in a log.
 wait_log() {

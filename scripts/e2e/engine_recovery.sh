@@ -31,11 +31,8 @@ export XDG_RUNTIME_DIR="$work/xdg" XDG_CONFIG_HOME="$work/config"
 
 # start_snvad <log>: the card service; waits for it to be ready.
 start_snvad() {
-    "$snvad" >"$work/$1" 2>&1 &
-    snvad_pid=$!
-    pids+=($snvad_pid)
-    for _ in $(seq 100); do grep -q ready "$work/$1" && return 0; sleep 0.1; done
-    fail "snvad_srv did not start ($1)"
+    start_card_service "$snvad" "$1" || fail "snvad_srv did not start ($1)"
+    snvad_pid=$card_service_pid
 }
 start_snvad snvad.log
 

@@ -55,21 +55,12 @@ copy_program() {
 # and no other. Returns 1 when the server did not answer within 10 s.
 # Stand-in devices are then made with pactl (add_null_sink, add_tone_source).
 start_pulse() {
-    local dir="$work/pulse"
-    mkdir -p "$dir/run" "$dir/home" "$dir/state"
-    chmod 700 "$dir/run"
-    cat >"$dir/default.pa" <<PA
-load-module module-native-protocol-unix auth-anonymous=1 socket=$dir/run/native
+    _pulse_folders
+    cat >"$work/pulse/default.pa" <<PA
+load-module module-native-protocol-unix auth-anonymous=1 socket=$work/pulse/run/native
 load-module module-always-sink
 PA
-    export PULSE_RUNTIME_PATH="$dir/run" PULSE_STATE_PATH="$dir/state"
-    export PULSE_SERVER="unix:$dir/run/native" PULSE_COOKIE="$dir/cookie"
-    HOME="$dir/home" XDG_RUNTIME_DIR="$dir/run" pulseaudio -n -F "$dir/default.pa" \
-        --daemonize=no --exit-idle-time=-1 --disable-shm=yes --use-pid-file=no --disallow-exit=no \
-        --log-target=file:"$dir/pulse.log" --system=no >/dev/null 2>&1 &
-    pids+=($!)
-    for _ in $(seq 100); do pactl info >/dev/null 2>&1 && return 0; sleep 0.1; done
-    return 1
+    _run_pulse
 }
 
 # start_stock_pulse: a private PulseAudio as a desktop runs it: the distribution's
@@ -78,15 +69,24 @@ PA
 # JACK or a login session, its native protocol on the workspace's socket. Otherwise
 # as start_pulse (same exports, joins pids). Returns 1 when it did not answer in 10 s.
 start_stock_pulse() {
-    local dir="$work/pulse"
-    mkdir -p "$dir/run" "$dir/home" "$dir/state"
-    chmod 700 "$dir/run"
-    awk -v socket="$dir/run/native" '
+    _pulse_folders
+    awk -v socket="$work/pulse/run/native" '
         /^load-module module-(udev-detect|detect|jackdbus-detect|bluetooth-|x11-|gsettings|console-kit|systemd-login|esound-protocol)/ { next }
         /^\.include/ { next }
         /^load-module module-native-protocol-unix/ {
             print "load-module module-native-protocol-unix auth-anonymous=1 socket=" socket; next }
-        { print }' /etc/pulse/default.pa >"$dir/default.pa"
+        { print }' /etc/pulse/default.pa >"$work/pulse/default.pa"
+    _run_pulse
+}
+
+_pulse_folders() {
+    mkdir -p "$work/pulse/run" "$work/pulse/home" "$work/pulse/state"
+    chmod 700 "$work/pulse/run"
+}
+
+# _run_pulse: PulseAudio on $work/pulse/default.pa, as start_pulse says.
+_run_pulse() {
+    local dir="$work/pulse"
     export PULSE_RUNTIME_PATH="$dir/run" PULSE_STATE_PATH="$dir/state"
     export PULSE_SERVER="unix:$dir/run/native" PULSE_COOKIE="$dir/cookie"
     HOME="$dir/home" XDG_RUNTIME_DIR="$dir/run" pulseaudio -n -F "$dir/default.pa" \
@@ -184,6 +184,17 @@ desktop_state() {
     done
     echo "default sink $(pactl get-default-sink)"
     echo "default source $(pactl get-default-source)"
+}
+
+# start_card_service <snvad_srv> <log name>: starts the virtual card's service, its
+# output in $work/<log name>, and waits up to 10 s for its "ready"; sets
+# card_service_pid and joins pids. Returns 1 when it did not get ready.
+start_card_service() {
+    "$1" >"$work/$2" 2>&1 &
+    card_service_pid=$!
+    pids+=("$card_service_pid")
+    for _ in $(seq 100); do grep -q ready "$work/$2" 2>/dev/null && return 0; sleep 0.1; done
+    return 1
 }
 
 # sound_server_logs: the started server's log files, for a failing test to show.
