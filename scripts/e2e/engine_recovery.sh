@@ -25,7 +25,8 @@ fail() {
 
 start_sound_server || fail "the sound server did not start"
 add_null_sink e2e_headphones "Headphones" >/dev/null
-mic_module="$(add_tone_source e2e_mic 440)"
+add_tone_source e2e_mic 440 >/dev/null
+mic_module=$tone_source_module
 mkdir -p "$work/xdg" "$work/config" && chmod 700 "$work/xdg"
 export XDG_RUNTIME_DIR="$work/xdg" XDG_CONFIG_HOME="$work/config"
 
@@ -92,7 +93,8 @@ echo "microphone removed: the engine records from '${moved:-nothing}', virtual m
 below "$level" -60 || fail "a voice on the virtual microphone without a microphone"
 
 # The microphone back under its name: the voice flows again, no restart.
-mic_module="$(add_tone_source e2e_mic 440)"
+add_tone_source e2e_mic 440 >/dev/null
+mic_module=$tone_source_module
 level="$(voice_level 2.5 1.5)"
 echo "microphone back: voice on the virtual microphone $level dB"
 above "$level" -40 || fail "the voice did not come back with the microphone"

@@ -32,7 +32,8 @@ mkdir -p "$shots"
 start_sound_server || fail "the sound server did not start"
 add_null_sink e2e_headphones "Headphones" >/dev/null
 add_null_sink e2e_speakers "Speakers" >/dev/null
-mic_module="$(add_tone_source e2e_mic 440)"
+add_tone_source e2e_mic 440 >/dev/null
+mic_module=$tone_source_module
 pactl set-default-sink e2e_headphones
 pactl set-default-source e2e_mic
 "$snvad" >"$work/snvad.log" 2>&1 &
@@ -83,7 +84,8 @@ for _ in $(seq 50); do input_box gone; differs running gone && break; sleep 0.1;
 cp "$work/window-gone.png" "$shots/engine-page-microphone-gone.png"
 echo "screenshot: $shots/engine-page-microphone-gone.png"
 differs running gone || fail "the page did not say that the microphone is gone"
-mic_module="$(add_tone_source e2e_mic 440)"
+add_tone_source e2e_mic 440 >/dev/null
+mic_module=$tone_source_module
 for _ in $(seq 50); do input_box back; differs running back || break; sleep 0.1; done
 differs running back && fail "the input box does not show the microphone again after it came back"
 switch "$(pactl get-default-sink)"

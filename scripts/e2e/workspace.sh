@@ -211,23 +211,32 @@ add_null_sink() {
 }
 
 # add_tone_source <name> <frequency> [description]: a capture source that delivers a
-# sine of that frequency (a stand-in for a microphone). Prints a module index.
+# sine of that frequency (a stand-in for a microphone). Sets tone_source_module to the
+# module that made the source (unload-module removes the microphone) and prints it;
+# call it without $(...), where its pids and variable would be lost, and where on
+# PipeWire its feeding process would hold the substitution open.
 # PipeWire's PulseAudio layer has no sine source: there it is a null sink marked
 # "sonaro.endpoint=no" (no endpoint of its own) that pacat feeds with the tone, and a
 # remap source over its monitor; pacat joins pids.
 add_tone_source() {
+    local sink="$1_tone"
     if [ "${sound_server:-minimal}" != pipewire ]; then
-        pactl load-module module-sine-source source_name="$1" frequency="$2" rate=48000 \
-            ${3:+"source_properties=\"device.description='$3'\""}
-        return
+        tone_source_module="$(pactl load-module module-sine-source source_name="$1" frequency="$2" rate=48000 \
+            ${3:+"source_properties=\"device.description='$3'\""})" || return 1
+    else
+        # Made again after unload-module of the source: its fed sink is still there.
+        if ! pactl list short sinks | awk '{print $2}' | grep -qx "$sink"; then
+            pactl load-module module-null-sink sink_name="$sink" rate=48000 channels=2 \
+                "sink_properties=\"device.description='$1 tone' sonaro.endpoint=no\"" >/dev/null || return 1
+            sox -n -r 48000 -c 2 -b 16 -t raw - synth 3600 sine "$2" gain -6 2>/dev/null |
+                pacat -d "$sink" --latency-msec=20 --rate=48000 --channels=2 --format=s16le --raw \
+                    >/dev/null 2>&1 &
+            pids+=($!)
+        fi
+        tone_source_module="$(pactl load-module module-remap-source source_name="$1" master="$sink.monitor" \
+            "source_properties=\"device.description='${3:-$1}'\"")" || return 1
     fi
-    pactl load-module module-null-sink sink_name="$1_tone" rate=48000 channels=2 \
-        "sink_properties=\"device.description='$1 tone' sonaro.endpoint=no\"" >/dev/null || return 1
-    sox -n -r 48000 -c 2 -b 16 -t raw - synth 3600 sine "$2" gain -6 2>/dev/null |
-        pacat -d "$1_tone" --latency-msec=20 --rate=48000 --channels=2 --format=s16le --raw &
-    pids+=($!)
-    pactl load-module module-remap-source source_name="$1" master="$1_tone.monitor" \
-        "source_properties=\"device.description='${3:-$1}'\""
+    echo "$tone_source_module"
 }
 
 # start_program: starts $program (see copy_program) on the workspace's display, its
