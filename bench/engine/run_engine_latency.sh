@@ -9,8 +9,18 @@
 # both brought to it by equal module-loopback streams, so their delay cancels out.
 # Several runs per preset (the median counts): on a busy machine a run now and then
 # lags by tens of milliseconds.
+# The sound server is the one E2E_SOUND_SERVER names (scripts/e2e/workspace.sh); without
+# it, the measurement runs on the minimal PulseAudio and then on PipeWire, each table
+# headed by its server.
 #   bench/engine/run_engine_latency.sh <snvad_srv> <sonaro_engine_run> [loopback ms, default 10] [runs, default 3]
 set -euo pipefail
+if [ -z "${E2E_SOUND_SERVER:-}" ]; then
+    for server in minimal pipewire; do
+        E2E_SOUND_SERVER=$server bash "$0" "$@"
+        echo
+    done
+    exit 0
+fi
 snvad="$1"
 runner="$2"
 baseline_ms="${3:-10}"
@@ -18,7 +28,8 @@ runs="${4:-3}"
 recorders=()
 source "$(dirname "$0")/../../scripts/e2e/workspace.sh"
 make_workspace
-start_pulse || { echo "the private PulseAudio did not start" >&2; exit 1; }
+start_sound_server >/dev/null || { echo "the sound server ($E2E_SOUND_SERVER) did not start" >&2; exit 1; }
+echo "== on the sound server \"$E2E_SOUND_SERVER\" ($(pactl info | sed -n 's/^Server Name: //p'))"
 mkdir -p "$work/xdg" "$work/config" && chmod 700 "$work/xdg"
 export XDG_RUNTIME_DIR="$work/xdg" XDG_CONFIG_HOME="$work/config"
 
@@ -30,9 +41,7 @@ add_null_sink bench_phones "Headphones" >/dev/null
 add_null_sink bench_loop_out "Loopback" >/dev/null
 pactl load-module module-loopback source=bench_mic sink=bench_loop_out latency_msec="$baseline_ms" >/dev/null
 
-"$snvad" >"$work/snvad.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do grep -q ready "$work/snvad.log" && break; sleep 0.1; done
+start_card_service "$snvad" snvad.log || { echo "snvad_srv did not start" >&2; exit 1; }
 
 # measure_sink <name> <source>: a two-channel sink whose left channel gets the clicks'
 # feed and whose right channel gets <source>, through equal loopbacks.
@@ -60,7 +69,7 @@ rate, frames = w.getframerate(), w.readframes(w.getnframes())
 samples = struct.unpack("<%dh" % (len(frames) // 2), frames)
 left, right = samples[0::2], samples[1::2]
 def onsets(x):
-    peak = max(abs(v) for v in x) or 1
+    peak = max((abs(v) for v in x), default=0) or 1
     found, quiet_until = [], 0
     for i, v in enumerate(x):
         if abs(v) > 0.3 * peak and i >= quiet_until:
