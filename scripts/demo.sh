@@ -244,7 +244,7 @@ if [ -x "$snvad" ] && [ -x "$engine" ] && [ -x "$bridge" ] && [ -f "$faulty/Proc
     echo
     echo "== faulty plug-ins: one that crashes, one that hangs and one that puts out NaN,"
     echo "   each through the plug-in bridge while the engine runs"
-    bash scripts/e2e/engine_bridge.sh "$snvad" "$engine" "$bridge" "$faulty" ||
+    bash scripts/e2e/engine_bridge.sh "$PWD/$snvad" "$PWD/$engine" "$PWD/$bridge" "$PWD/$faulty" ||
         echo "   the faulty plug-ins' scene stopped early: its message is above"
 fi
 

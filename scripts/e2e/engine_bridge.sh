@@ -10,7 +10,7 @@ set -euo pipefail
 
 snvad="$1"
 runner="$2"
-bridge="$3"
+bridge="$(realpath "$3")" # linked into the program folder below
 plugins="$4"
 source "$(dirname "$0")/workspace.sh"
 make_workspace
