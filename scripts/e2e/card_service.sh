@@ -17,11 +17,7 @@ runner="$2"
 source "$(dirname "$0")/workspace.sh"
 make_workspace
 
-fail() {
-    echo "FAIL (card service, ${sound_server:-?}): $*" >&2
-    for log in "$work"/*.log $(sound_server_logs); do tail -n 5 "$log" | sed "s|^|  $(basename "$log"): |" >&2; done
-    exit 1
-}
+fail() { e2e_fail "card service, ${sound_server:-?}" "$*"; }
 
 start_sound_server || fail "the sound server did not start"
 add_null_sink e2e_headphones "Headphones" >/dev/null
@@ -40,11 +36,8 @@ wait_log() {
     return 1
 }
 # level <file> [start s] [length s]: RMS level (dBFS, left channel) of the 440 Hz band.
-level() {
-    sox "$1" -n trim "${2:-0.3}" ${3:+"$3"} remix 1 sinc -t 30 380-500 stats 2>&1 |
-        awk '/RMS lev dB/ {print $4}'
-}
-above() { awk -v l="$1" -v t="$2" 'BEGIN { exit !(l != "" && l != "-inf" && l > t) }'; }
+level() { band_level "$1" 380 500 "${2:-0.3}" ${3:+"$3"}; }
+above() { level_above "$@"; }
 record() { exec parecord --latency-msec=20 -d "$1" --rate=48000 --channels=2 --format=s16le --file-format=wav "$2"; }
 # devices: how many sinks and sources the card has on the server (names, sorted).
 devices() {

@@ -18,11 +18,7 @@ effect=()
 source "$(dirname "$0")/workspace.sh"
 make_workspace
 
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$work"/*.log $(sound_server_logs); do tail -n 5 "$log" | sed "s|^|  $(basename "$log"): |" >&2; done
-    exit 1
-}
+fail() { e2e_fail "engine, ${sound_server:-?}" "$*"; }
 
 start_sound_server || fail "the sound server did not start"
 add_null_sink e2e_headphones "Headphones" >/dev/null
@@ -44,10 +40,8 @@ sox -n -r 48000 -c 2 -b 16 "$work/listen.wav" synth 3 sine 2000 gain -6
 # level <file> <low Hz> <high Hz>: RMS level in dBFS of the left channel in that band
 # (a steep band pass: a tone 60 Hz outside is 57 dB down), without the recording's
 # first half second.
-level() {
-    sox "$1" -n trim 0.5 remix 1 sinc -t 30 "$2-$3" stats 2>&1 | awk '/RMS lev dB/ {print $4}'
-}
-above() { awk -v l="$1" -v t="$2" 'BEGIN { exit !(l != "" && l != "-inf" && l > t) }'; }
+level() { band_level "$1" "$2" "$3" 0.5; }
+above() { level_above "$@"; }
 below() { awk -v l="$1" -v t="$2" 'BEGIN { exit !(l == "-inf" || l < t) }'; }
 
 # run <stereo mix 0|1>: records the virtual microphone and the headphones while

@@ -15,11 +15,7 @@ plugins="$4"
 source "$(dirname "$0")/workspace.sh"
 make_workspace
 
-fail() {
-    echo "FAIL (engine bridge): $*" >&2
-    for log in "$work"/*.log; do tail -n 8 "$log" | sed "s|^|  $(basename "$log"): |" >&2; done
-    exit 1
-}
+fail() { e2e_fail "engine bridge" "$*"; }
 
 program="$work/program"
 mkdir -p "$program/vst"
@@ -39,10 +35,8 @@ grep -q ready "$work/snvad.log" || fail "snvad_srv did not start"
 
 # level <file> <low Hz> <high Hz>: RMS level in dBFS of the left channel in that
 # band, without the recording's first 0.1 s.
-level() {
-    sox "$1" -n trim 0.1 remix 1 sinc -t 30 "$2-$3" stats 2>&1 | awk '/RMS lev dB/ {print $4}'
-}
-above() { awk -v l="$1" -v t="$2" 'BEGIN { exit !(l != "" && l != "-inf" && l > t) }'; }
+level() { band_level "$1" "$2" "$3" 0.1; }
+above() { level_above "$@"; }
 
 # run <plug-in> <name>: the engine with that plug-in as its effect for 10 s; the
 # virtual microphone is recorded for 3 s from the moment the plug-in has failed (on

@@ -19,11 +19,7 @@ shots="$3"
 source "$(dirname "$0")/workspace.sh"
 make_workspace
 
-fail() {
-    echo "FAIL (engine page): $*" >&2
-    for log in "$work"/*.log $(sound_server_logs); do tail -n 8 "$log" | sed "s|^|  $(basename "$log"): |" >&2; done
-    exit 1
-}
+fail() { e2e_fail "engine page, ${sound_server:-?}" "$*"; }
 
 copy_program "$demo" || fail "no program at $demo"
 [ -f "$work/program/rirUdizo.so" ] || fail "the demo folder has no engine driver"

@@ -17,11 +17,7 @@ scenario="$3"
 source "$(dirname "$0")/workspace.sh"
 make_workspace
 
-fail() {
-    echo "FAIL (engine recovery): $*" >&2
-    for log in "$work"/*.log; do tail -n 5 "$log" | sed "s|^|  $(basename "$log"): |" >&2; done
-    exit 1
-}
+fail() { e2e_fail "engine recovery, ${sound_server:-?}" "$*"; }
 
 start_sound_server || fail "the sound server did not start"
 add_null_sink e2e_headphones "Headphones" >/dev/null
@@ -53,9 +49,9 @@ voice_level() {
         sleep 0.1
     done
     kill -INT $r 2>/dev/null; wait $r 2>/dev/null || true
-    sox "$file" -n trim "$2" remix 1 sinc -t 30 380-500 stats 2>&1 | awk '/RMS lev dB/ {print $4}'
+    band_level "$file" 380 500 "$2"
 }
-above() { awk -v l="$1" -v t="$2" 'BEGIN { exit !(l != "" && l != "-inf" && l > t) }'; }
+above() { level_above "$@"; }
 below() { awk -v l="$1" -v t="$2" 'BEGIN { exit !(l == "" || l == "-inf" || l < t) }'; }
 
 "$runner" --source e2e_mic --sink e2e_headphones --seconds 60 --preset 1 --monitor 0 \

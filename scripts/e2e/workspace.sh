@@ -186,6 +186,29 @@ desktop_state() {
     echo "default source $(pactl get-default-source)"
 }
 
+# e2e_fail <scenario> <message>: says why the scenario failed, with the last <lines>
+# (default 8, from E2E_LOG_LINES) of each log in $work and of the sound server's
+# logs, and exits 1.
+e2e_fail() {
+    local log
+    echo "FAIL ($1): $2" >&2
+    for log in "$work"/*.log $(sound_server_logs); do
+        [ -e "$log" ] && tail -n "${E2E_LOG_LINES:-8}" "$log" | sed "s|^|  $(basename "$log"): |" >&2
+    done
+    exit 1
+}
+
+# band_level <file> <low Hz> <high Hz> [skip s, default 0.5] [length s]: RMS level in
+# dBFS of a recording's left channel in that band (a steep band pass: a tone 60 Hz
+# outside is 57 dB down), without its first <skip> seconds; empty when sox read nothing.
+band_level() {
+    sox "$1" -n trim "${4:-0.5}" ${5:+"$5"} remix 1 sinc -t 30 "$2-$3" stats 2>&1 |
+        awk '/RMS lev dB/ {print $4}'
+}
+
+# level_above <level> <dB>: true when a band_level reading is a number above dB.
+level_above() { awk -v l="$1" -v t="$2" 'BEGIN { exit !(l != "" && l != "-inf" && l > t) }'; }
+
 # start_card_service <snvad_srv> <log name>: starts the virtual card's service, its
 # output in $work/<log name>, and waits up to 10 s for its "ready"; sets
 # card_service_pid and joins pids. Returns 1 when it did not get ready.
