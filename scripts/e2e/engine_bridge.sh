@@ -22,7 +22,7 @@ mkdir -p "$program/vst"
 cp "$plugins/ProcessCrash.so" "$plugins/ProcessHang.so" "$plugins/ProcessNaN.so" "$program/vst/"
 ln -s "$bridge" "$program/sonaro-plugin-bridge"
 
-start_pulse || fail "the private PulseAudio did not start"
+start_sound_server || fail "the sound server did not start"
 add_null_sink e2e_headphones "Headphones" >/dev/null
 add_tone_source e2e_mic 440 >/dev/null
 mkdir -p "$work/xdg" "$work/config" && chmod 700 "$work/xdg"
