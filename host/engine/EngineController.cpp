@@ -3,6 +3,7 @@
 #include "engine/EndpointNames.h"
 #include "engine/EngineRunningMarker.h"
 #include "engine/RestoreDevices.h"
+#include "engine/MessageThreadCall.h"
 #include "engine/MyAudioManager.h"
 #include "settings/Utf8.h"
 
@@ -83,7 +84,7 @@ int EngineController::start()
     juce::Thread::sleep(parts.settleMs);
     if (!openDevice())
     {
-        parts.manager.closeEngineDevice();
+        closeDevice();
         giveEndpointsBack();
         return deviceFailed;
     }
@@ -95,7 +96,7 @@ void EngineController::stop()
 {
     if (!running)
         return;
-    parts.manager.closeEngineDevice();
+    closeDevice();
     giveEndpointsBack();
     running = false;
 }
@@ -134,7 +135,7 @@ void EngineController::restart()
 {
     if (!running)
         return;
-    parts.manager.closeEngineDevice();
+    closeDevice();
     cardLists = parts.listCards();
     writeDriverConfiguration();
     juce::Thread::sleep(parts.settleMs);
@@ -164,14 +165,29 @@ void EngineController::writeDriverConfiguration()
 
 bool EngineController::openDevice()
 {
-    const juce::String error = parts.manager.openEngineDevice(2, 2);
+    parts.manager.startLink();
+    juce::String error;
+    const bool ran = runOnMessageThread([&] {
+        error = parts.manager.openDevice(2, 2);
+        if (error.isEmpty())
+            parts.manager.sendChangeMessage();
+    });
+    if (!ran)
+        return false; // the program is ending: no box
     if (error.isNotEmpty())
     {
         parts.warnings.warn(deviceFailedText(error));
         return false;
     }
-    parts.manager.sendChangeMessage();
     return true;
+}
+
+void EngineController::closeDevice()
+{
+    // Given up only while the program ends; the device's owner closes it and the
+    // link then, in this order.
+    if (runOnMessageThread([&] { parts.manager.closeDevice(); }))
+        parts.manager.stopLink();
 }
 
 void EngineController::keepServerCardsOn()

@@ -31,8 +31,11 @@ public:
     virtual card and the real cards, makes the virtual card the system's
     default and switches the other endpoints off, writes the driver's
     configuration and opens the engine device; a device that does not open
-    undoes all of it. Stop puts the endpoints back. Runs on the engine thread
-    only.
+    undoes all of it. Stop puts the endpoints back. Runs on one thread, the
+    engine thread or the message thread; the device's open and close are
+    handed to the message thread and waited for (the link and the endpoints
+    stay with the calling thread). An engine thread asked to exit while it waits
+    for the message thread gives its start up as a failed open, without a box.
 
     Before it changes anything, Start rewrites the emergency restore's
     snapshot and writes the running marker; Stop (and a failed Start) removes
@@ -104,7 +107,10 @@ private:
         sink or source without an ALSA card of its own) is switched on again:
         switched off, it would give the driver's stream nothing. */
     void keepServerCardsOn();
+    /** Starts the link, then opens the device on the message thread. */
     bool openDevice();
+    /** Closes the device on the message thread, then the link. */
+    void closeDevice();
     void giveEndpointsBack();
     /** The card of the stored choice, else the desktop's default of before
         the switch (when it is a real card), else nothing: the driver's

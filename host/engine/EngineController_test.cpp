@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace sonaro;
 using sonaro::testing::addMachine;
 using sonaro::testing::stateOf;
@@ -58,7 +60,9 @@ public:
     void build(bool withDriver = true)
     {
         if (withDriver)
+        {
             ASSERT_TRUE(juce::File(SONARO_TEST_DRIVER).copyFileTo(folder.getChildFile("rirUdizo.so")));
+        }
         auto card = std::make_unique<FakeVirtualCardDriver>();
         card->present = false;
         manager = std::make_unique<MyAudioManager>(folder, std::move(card), engine_test::testDriverClassId);
@@ -225,6 +229,87 @@ TEST_F(EngineControllerTest, TheEngineThreadAnswersEachRequestWithItsMessage)
     ASSERT_EQ(answerCount(3), 3u);
     EXPECT_EQ(hostPanel.answers, (std::vector<std::pair<int, int>>{{32, 1}, {34, 0}, {32, 0}}));
     EXPECT_EQ(thread.getThreadName(), "start-engine-thread");
+}
+
+namespace
+{
+/** The host panel's end of the engine thread: the answers it got. */
+struct AnswerRecorder : juce::MessageListener
+{
+    void handleMessage(const juce::Message& m) override
+    {
+        if (auto* my = dynamic_cast<const MyMessage*>(&m))
+            answers.push_back({my->code, my->intValue});
+    }
+    /** Delivers messages (the engine thread's calls on the message thread among them)
+        until n answers have come. */
+    size_t waitFor(size_t n)
+    {
+        for (int i = 0; i < 500 && answers.size() < n; ++i)
+            sonaro::test::dispatchPendingMessages();
+        return answers.size();
+    }
+    std::vector<std::pair<int, int>> answers;
+};
+} // namespace
+
+TEST_F(EngineControllerTest, TheEngineThreadLeavesEveryDeviceManagerCallToTheMessageThread)
+{
+    build();
+    const auto before = stateOf(endpoints);
+    AnswerRecorder hostPanel;
+    EngineThread thread(*controller, hostPanel, 0);
+
+    thread.request(EngineThread::startEngine);
+    ASSERT_EQ(hostPanel.waitFor(1), 1u);
+    EXPECT_NE(manager->getCurrentAudioDevice(), nullptr);
+    EXPECT_TRUE(manager->link().isThreadRunning());
+    thread.request(EngineThread::restartEngine);
+    ASSERT_EQ(hostPanel.waitFor(2), 2u);
+    EXPECT_NE(manager->getCurrentAudioDevice(), nullptr);
+    thread.request(EngineThread::stopEngine);
+    ASSERT_EQ(hostPanel.waitFor(3), 3u);
+    EXPECT_EQ(hostPanel.answers, (std::vector<std::pair<int, int>>{{32, 1}, {34, 0}, {32, 0}}));
+    EXPECT_EQ(manager->getCurrentAudioDevice(), nullptr);
+    EXPECT_FALSE(manager->link().isThreadRunning());
+    EXPECT_EQ(stateOf(endpoints), before);
+    EXPECT_EQ(manager->callsOffMessageThread(), 0);
+
+    // A start whose device does not open, undone on the engine thread.
+    controller.reset();
+    manager.reset();
+    folder.getChildFile("rirUdizo.so").deleteFile();
+    build(false);
+    EngineThread failing(*controller, hostPanel, 0);
+    failing.request(EngineThread::startEngine);
+    ASSERT_EQ(hostPanel.waitFor(4), 4u);
+    EXPECT_EQ(hostPanel.answers.back(), (std::pair<int, int>{32, 0}));
+    EXPECT_EQ(stateOf(endpoints), before);
+    EXPECT_EQ(manager->callsOffMessageThread(), 0);
+}
+
+TEST_F(EngineControllerTest, AnEngineThreadEndedWhileItWaitsForTheMessageThreadGivesItsStartUp)
+{
+    build();
+    const auto before = stateOf(endpoints);
+    AnswerRecorder hostPanel;
+    {
+        EngineThread thread(*controller, hostPanel, 0);
+        thread.request(EngineThread::startEngine);
+        // The link starts just before the device is handed to the message thread,
+        // which is busy here ending the engine thread (as the panel's destructor does).
+        while (!manager->link().isThreadRunning() && thread.isThreadRunning())
+            std::this_thread::yield();
+        thread.stopThread(-1);
+    }
+    sonaro::test::dispatchPendingMessages(); // the call given up: delivered, not run
+    EXPECT_FALSE(controller->isRunning());
+    EXPECT_EQ(manager->getCurrentAudioDevice(), nullptr);
+    EXPECT_EQ(stateOf(endpoints), before);
+    EXPECT_TRUE(warnings.texts.isEmpty()) << warnings.texts.joinIntoString("\n");
+    EXPECT_EQ(manager->callsOffMessageThread(), 0);
+    manager->closeEngineDevice(); // the owner's close: the link too
+    EXPECT_FALSE(manager->link().isThreadRunning());
 }
 
 TEST_F(EngineControllerTest, WithNoCardChosenTheEngineTakesTheDesktopsDefaultsOfBeforeTheSwitch)

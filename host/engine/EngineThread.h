@@ -11,7 +11,10 @@ namespace sonaro
 /** "start-engine-thread": runs the engine controller's start, stop and
     restart away from the message thread and answers with a message to the
     host panel: 32 with 1 (running) or 0 after a start or a stop, 34 after a
-    restart. A request made while one runs is taken when that one ends. */
+    restart. A request made while one runs is taken when that one ends. The
+    controller hands the device's open and close to the message thread and
+    waits for them; ending this thread from the message thread gives such a
+    wait up. */
 class EngineThread : public juce::Thread
 {
 public:

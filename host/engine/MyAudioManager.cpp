@@ -97,6 +97,7 @@ MyAudioManager::MyAudioManager(juce::File folder, std::unique_ptr<VirtualCardDri
     : programFolder(std::move(folder)), driverClassId(classId), vad(std::move(card)), engineMixer(vad),
       effects(std::make_unique<FirstCallbackEffects>()), mixerCallback(std::make_unique<MixerCallback>(*this))
 {
+    expectMessageThread();
     addAudioCallback(mixerCallback.get());
 }
 
@@ -106,6 +107,14 @@ MyAudioManager::~MyAudioManager()
     removeAudioCallback(mixerCallback.get());
 }
 
+void MyAudioManager::expectMessageThread()
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        return;
+    ++offMessageThread;
+    jassertfalse;
+}
+
 void MyAudioManager::createAudioDeviceTypes(juce::OwnedArray<juce::AudioIODeviceType>& types)
 {
     types.add(new MyASIOAudioIODeviceType(programFolder, driverClassId));
@@ -113,6 +122,7 @@ void MyAudioManager::createAudioDeviceTypes(juce::OwnedArray<juce::AudioIODevice
 
 void MyAudioManager::addEngineCallback(juce::AudioIODeviceCallback* callback)
 {
+    expectMessageThread();
     if (callback == nullptr)
         return;
     {
@@ -128,6 +138,7 @@ void MyAudioManager::addEngineCallback(juce::AudioIODeviceCallback* callback)
 
 void MyAudioManager::removeEngineCallback(juce::AudioIODeviceCallback* callback)
 {
+    expectMessageThread();
     bool removed = false;
     {
         const juce::ScopedLock sl(getAudioCallbackLock());
@@ -140,14 +151,36 @@ void MyAudioManager::removeEngineCallback(juce::AudioIODeviceCallback* callback)
 
 juce::String MyAudioManager::openEngineDevice(int inputChannels, int outputChannels)
 {
+    startLink();
+    return openDevice(inputChannels, outputChannels);
+}
+
+void MyAudioManager::closeEngineDevice()
+{
+    closeDevice();
+    stopLink();
+}
+
+void MyAudioManager::startLink()
+{
     // The link thread uses the driver until it has ended: stop it first.
     vad.stop();
     vad.closeDriver();
-    const int rate = getSampleRate();
-    vad.setRate(rate);
+    vad.setRate(getSampleRate());
     vad.openDriver();
     vad.startThread();
+}
 
+void MyAudioManager::stopLink()
+{
+    vad.stop();
+    vad.closeDriver();
+}
+
+juce::String MyAudioManager::openDevice(int inputChannels, int outputChannels)
+{
+    expectMessageThread();
+    const int rate = getSampleRate();
     AudioDeviceSetup preferred;
     preferred.sampleRate = rate;
     const juce::String error = initialise(inputChannels, outputChannels, nullptr, true, {}, &preferred);
@@ -159,11 +192,10 @@ juce::String MyAudioManager::openEngineDevice(int inputChannels, int outputChann
     return juce::roundToInt(device->getCurrentSampleRate()) != rate ? juce::String("----") : juce::String();
 }
 
-void MyAudioManager::closeEngineDevice()
+void MyAudioManager::closeDevice()
 {
+    expectMessageThread();
     closeAudioDevice();
-    vad.stop();
-    vad.closeDriver();
 }
 
 } // namespace sonaro

@@ -22,7 +22,10 @@ namespace sonaro
     JUCE's manager would render them.
 
     Setters only store a word that the next block reads (message thread).
-    openEngineDevice and closeEngineDevice belong to the engine thread. */
+    Every call on JUCE's device manager (opening and closing the device, adding
+    and removing callbacks, and JUCE's own calls) belongs to the message thread;
+    the link may be started and stopped on another thread, one step at a time
+    with the device's open and close. */
 class MyAudioManager : public juce::AudioDeviceManager
 {
 public:
@@ -64,11 +67,25 @@ public:
     void removeEngineCallback(juce::AudioIODeviceCallback* callback);
 
     /** Restarts the link at the engine rate and opens the default device with
-        the engine rate. The error text, "----" when the device runs at another
-        rate, empty on success. */
+        the engine rate (startLink, then openDevice). The error text, "----" when
+        the device runs at another rate, empty on success. Message thread. */
     juce::String openEngineDevice(int inputChannels, int outputChannels);
-    /** Closes the device, then the link. */
+    /** Closes the device, then the link (closeDevice, then stopLink). Message thread. */
     void closeEngineDevice();
+
+    /** Restarts the link at the engine rate; before the device opens. Any one thread. */
+    void startLink();
+    /** Stops the link and closes its driver; after the device has closed. Any one thread. */
+    void stopLink();
+    /** Opens the default device with the engine rate: as openEngineDevice, without
+        the link. Message thread. */
+    juce::String openDevice(int inputChannels, int outputChannels);
+    /** Closes the device. Message thread. */
+    void closeDevice();
+
+    /** Calls of the device manager made on another thread than the message thread
+        since the manager was made: a fault, which debug builds also assert. */
+    int callsOffMessageThread() const { return offMessageThread.load(); }
 
     VAD& link() { return vad; }
     EngineMixer& mixer() { return engineMixer; }
@@ -80,10 +97,14 @@ private:
     class MixerCallback;
     class FirstCallbackEffects;
 
+    /** Counts (and asserts) a device-manager call off the message thread. */
+    void expectMessageThread();
+
     juce::File programFolder;
     EngineDriverAbi::Guid driverClassId;
     std::atomic<int> sampleRate {48000};
     std::atomic<bool> engineRunning {false}; // set by the device's start and stop
+    std::atomic<int> offMessageThread {0};
     VAD vad;
     EngineMixer engineMixer;
     std::unique_ptr<FirstCallbackEffects> effects;

@@ -251,8 +251,8 @@ void VSTHostPanel::handleMessage(const juce::Message& message)
 
 void VSTHostPanel::timerCallback()
 {
-    // The device manager belongs to "start-engine-thread" while it starts or stops the
-    // engine: the meter asks the manager's running flag instead.
+    // The device's running flag, an atomic: the meter asks it while
+    // "start-engine-thread" waits for its open or close to run here.
     if (manager.isEngineRunning())
         vstEffectPanel->levelMeter.setLevels(manager.getMicPeakLeft(), manager.getMicPeakRight());
     else
