@@ -1,6 +1,7 @@
 #include "rack/bridge/PluginFailures.h"
 
 #include "settings/Utf8.h"
+#include "settings/WholeTextFile.h"
 
 namespace sonaro
 {
@@ -33,7 +34,8 @@ void PluginFailures::report(const PluginFailure& failure)
             if (!lines.contains(failure.file))
             {
                 lines.add(failure.file);
-                crashListFile.replaceWithText(lines.joinIntoString("\n"), false, false, "\n");
+                // Whole or not at all: a failed or interrupted write keeps the old list.
+                replaceTextFile(crashListFile, lines.joinIntoString("\n"));
             }
         }
     }
