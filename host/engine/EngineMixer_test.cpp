@@ -2,6 +2,7 @@
 
 #include "engine/VAD.h"
 #include "engine/testing/FakeVirtualCardDriver.h"
+#include "engine/testing/Sanitized.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,6 @@
 // Counts allocations on the thread that asks for it, to show that a block
 // allocates nothing. The sanitizers bring their own operator new, so under them
 // the count is not taken.
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
-#define SONARO_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-#define SONARO_SANITIZED 1
-#endif
-
 namespace
 {
 thread_local bool countingAllocations = false;

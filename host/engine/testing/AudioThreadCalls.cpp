@@ -1,5 +1,7 @@
 #include "engine/testing/AudioThreadCalls.h"
 
+#include "engine/testing/Sanitized.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -11,15 +13,6 @@
 #include <sys/types.h>
 #include <time.h>
 #include <unistd.h>
-
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
-#define SONARO_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-#define SONARO_SANITIZED 1
-#endif
 
 namespace
 {
