@@ -2,8 +2,10 @@
 // rack (Resonaut) and the studio's recorder callback run a few seconds of blocks on a
 // thread whose calls of the allocator, of mutexes and of the system are counted (see
 // testing/AudioThreadCalls), while the link thread and the recorder's writer thread
-// work beside it. The callback locks JUCE's device manager, player and graph take on
-// every block are theirs and allowed; any other is a fault.
+// work beside it. The callback locks JUCE takes on every block are allowed one by one:
+// the device manager's, the graph's and its nodes' by address, and those private to
+// JUCE's classes (player, MIDI collector, VST wrapper) when JUCE's own code takes them
+// in a block of the player. Any other lock, and every one taken in our code, is a fault.
 
 #include "engine/MyAudioManager.h"
 #include "engine/testing/AudioThreadCalls.h"
@@ -148,13 +150,29 @@ TEST_F(AudioThreadTest, EngineWithAnEffectAndTheStudioRecorderNeitherAllocateNor
     float* const studioOut[2] = {studioL.data(), studioR.data()};
     double peak = 0.0;
     AudioThreadCalls::reset();
+    // JUCE's own callback locks, by address: the device manager's, the graph's and each
+    // node's (the plug-in's wrapper and the graph's input and output).
+    AudioThreadCalls::allowLock(&manager.getAudioCallbackLock());
+    AudioThreadCalls::allowLock(&rack.graph().graph.getCallbackLock());
+    for (auto* node : rack.graph().graph.getNodes())
+        AudioThreadCalls::allowLock(&node->getProcessor()->getCallbackLock());
+    juce::StringArray notJuces;
     std::thread audio([&] {
-        // JUCE's own callback locks: the device manager's, and those its player, graph
-        // and plug-in wrapper take in a block of the player alone.
-        AudioThreadCalls::allowLock(&manager.getAudioCallbackLock());
-        AudioThreadCalls::beginLearning();
+        // Locks private to JUCE's classes (the player's own and its MIDI collector's, the
+        // VST wrapper's MIDI lock): those a block of the player takes in JUCE's own code.
+        // A lock taken in ours (the plug-in, the rack, the engine) stays counted.
+        AudioThreadCalls::beginRecording();
         rack.processorPlayer().audioDeviceIOCallbackWithContext(in, 2, out, 2, n, {});
-        AudioThreadCalls::endLearning();
+        AudioThreadCalls::endRecording();
+        for (const auto& lock : AudioThreadCalls::recordedLocks())
+        {
+            if (AudioThreadCalls::isLockAllowed(lock.mutex))
+                continue;
+            if (juce::String(lock.caller).startsWith("_ZN4juce"))
+                AudioThreadCalls::allowLock(lock.mutex);
+            else
+                notJuces.add(lock.caller.empty() ? juce::String("?") : juce::String(lock.caller));
+        }
         // JUCE's device manager sizes a buffer of its own in the first block after a
         // start: counted from the second block on.
         pump(in, out);
@@ -183,6 +201,8 @@ TEST_F(AudioThreadTest, EngineWithAnEffectAndTheStudioRecorderNeitherAllocateNor
     manager.removeEngineCallback(&rack.processorPlayer());
     dlclose(driver);
 
+    EXPECT_TRUE(notJuces.isEmpty()) << "locked in a block of the player outside JUCE: "
+                                    << notJuces.joinIntoString(", ");
     EXPECT_EQ(counted.allocations, 0) << counted.callers;
     EXPECT_EQ(counted.frees, 0) << counted.callers;
     EXPECT_EQ(counted.locks, 0) << counted.callers;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <pthread.h>
+#include <string>
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <time.h>
@@ -20,7 +21,7 @@ enum class Mode
 {
     off,
     counting,
-    learning
+    recording
 };
 
 // Plain TLS of the program itself: reading it neither allocates nor locks.
@@ -32,23 +33,35 @@ std::atomic<long> allocations {0}, frees {0}, locks {0}, systemCalls {0};
 
 constexpr std::size_t maxAllowed = 64;
 std::array<std::atomic<const void*>, maxAllowed> allowed {};
+std::array<std::atomic<const void*>, maxAllowed> recorded {};
+std::array<std::atomic<void*>, maxAllowed> recordedCallers {};
 
 constexpr std::size_t maxCallers = 8;
 std::array<std::atomic<void*>, maxCallers> callers {};
 std::atomic<std::size_t> callerCount {0};
 
-void allow(const void* mutex)
+/** Adds the mutex to the set of slots, once; its slot, or maxAllowed when the
+    mutex was there already or there is no room. */
+std::size_t note(std::array<std::atomic<const void*>, maxAllowed>& slots, const void* mutex)
 {
-    for (auto& slot : allowed)
+    for (std::size_t i = 0; i < slots.size(); ++i)
     {
-        const void* seen = slot.load();
+        const void* seen = slots[i].load();
         if (seen == mutex)
-            return;
-        if (seen == nullptr && slot.compare_exchange_strong(seen, mutex))
-            return;
+            return maxAllowed;
+        if (seen == nullptr && slots[i].compare_exchange_strong(seen, mutex))
+            return i;
         if (seen == mutex)
-            return;
+            return maxAllowed;
     }
+    return maxAllowed;
+}
+
+/** The exported name of the function at address, else empty. */
+std::string functionAt(void* address)
+{
+    Dl_info info {};
+    return ::dladdr(address, &info) != 0 && info.dli_sname != nullptr ? std::string(info.dli_sname) : std::string();
 }
 
 bool isAllowed(const void* mutex)
@@ -159,10 +172,11 @@ void free(void* p)
 int pthread_mutex_lock(pthread_mutex_t* mutex)
 {
     SONARO_REAL(int (*)(pthread_mutex_t*), pthread_mutex_lock);
-    if (mode == Mode::learning && !inside)
+    if (mode == Mode::recording && !inside)
     {
         inside = true;
-        allow(mutex);
+        if (const std::size_t slot = note(recorded, mutex); slot < maxAllowed)
+            recordedCallers[slot] = __builtin_return_address(0);
         inside = false;
     }
     else if (mode == Mode::counting && !inside && !isAllowed(mutex))
@@ -256,9 +270,19 @@ bool AudioThreadCalls::available()
 
 void AudioThreadCalls::beginCounting() { mode = Mode::counting; }
 void AudioThreadCalls::endCounting() { mode = Mode::off; }
-void AudioThreadCalls::beginLearning() { mode = Mode::learning; }
-void AudioThreadCalls::endLearning() { mode = Mode::off; }
-void AudioThreadCalls::allowLock(const void* mutex) { allow(mutex); }
+void AudioThreadCalls::beginRecording() { mode = Mode::recording; }
+void AudioThreadCalls::endRecording() { mode = Mode::off; }
+void AudioThreadCalls::allowLock(const void* mutex) { note(allowed, mutex); }
+bool AudioThreadCalls::isLockAllowed(const void* mutex) { return isAllowed(mutex); }
+
+std::vector<AudioThreadCalls::RecordedLock> AudioThreadCalls::recordedLocks()
+{
+    std::vector<RecordedLock> locks;
+    for (std::size_t i = 0; i < maxAllowed; ++i)
+        if (const void* mutex = recorded[i].load(); mutex != nullptr)
+            locks.push_back({mutex, functionAt(recordedCallers[i].load())});
+    return locks;
+}
 
 AudioThreadCalls::Counts AudioThreadCalls::counts()
 {
@@ -286,6 +310,8 @@ void AudioThreadCalls::reset()
 {
     allocations = frees = locks = systemCalls = 0;
     callerCount = 0;
+    for (auto& slot : recorded)
+        slot = nullptr;
 }
 
 } // namespace sonaro::testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace sonaro::testing
 {
@@ -14,7 +15,8 @@ namespace sonaro::testing
 
     Locks of the audio frameworks (JUCE's device manager, player and graph take their
     callback locks on every block, uncontended while no callback is added or removed)
-    can be allowed one by one or learned from a block of theirs run while learning.
+    are allowed one by one, by address; a lock that is private to them can be found
+    by recording the locks one of their blocks takes.
 
     Not under the sanitizers, which replace the same functions: available() says so. */
 class AudioThreadCalls
@@ -37,13 +39,22 @@ public:
     /** Starts or ends counting on the calling thread. */
     static void beginCounting();
     static void endCounting();
-    /** Starts or ends learning on the calling thread: the mutexes it locks meanwhile
-        are allowed from then on. */
-    static void beginLearning();
-    static void endLearning();
+    /** Starts or ends recording on the calling thread: the mutexes it locks meanwhile
+        are noted, not allowed (recordedLocks). */
+    static void beginRecording();
+    static void endRecording();
+    struct RecordedLock
+    {
+        const void* mutex = nullptr;
+        /** The function that locked it first, where the program exports it (else empty). */
+        std::string caller;
+    };
+    /** The mutexes locked while recording, each once, in the order first locked. */
+    static std::vector<RecordedLock> recordedLocks();
     /** A mutex (a pthread_mutex_t, or the object that holds one at its start, as a
         juce::CriticalSection does) whose locking is not counted. */
     static void allowLock(const void* mutex);
+    static bool isLockAllowed(const void* mutex);
 
     /** What was counted since the last reset. */
     static Counts counts();
