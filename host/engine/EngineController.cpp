@@ -135,7 +135,8 @@ void EngineController::restart()
 {
     if (!running)
         return;
-    closeDevice();
+    if (!closeDevice())
+        return; // the program is ending: the device stays with its owner
     cardLists = parts.listCards();
     writeDriverConfiguration();
     juce::Thread::sleep(parts.settleMs);
@@ -182,12 +183,14 @@ bool EngineController::openDevice()
     return true;
 }
 
-void EngineController::closeDevice()
+bool EngineController::closeDevice()
 {
     // Given up only while the program ends; the device's owner closes it and the
     // link then, in this order.
-    if (runOnMessageThread([&] { parts.manager.closeDevice(); }))
-        parts.manager.stopLink();
+    if (!runOnMessageThread([&] { parts.manager.closeDevice(); }))
+        return false;
+    parts.manager.stopLink();
+    return true;
 }
 
 void EngineController::keepServerCardsOn()

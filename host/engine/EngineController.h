@@ -109,8 +109,9 @@ private:
     void keepServerCardsOn();
     /** Starts the link, then opens the device on the message thread. */
     bool openDevice();
-    /** Closes the device on the message thread, then the link. */
-    void closeDevice();
+    /** Closes the device on the message thread, then the link; false (neither
+        closed) when the message thread was not waited for (the program ends). */
+    bool closeDevice();
     void giveEndpointsBack();
     /** The card of the stored choice, else the desktop's default of before
         the switch (when it is a real card), else nothing: the driver's
