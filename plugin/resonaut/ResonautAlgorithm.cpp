@@ -514,7 +514,10 @@ void ResonautAlgorithm::processAudio(float** inputs, float** outputs, int frames
     mmf_[1]->deliverInput(0, stereo ? right : left, frames, rate);
     if (!stereo && right && right != left)
         std::memcpy(right, left, std::size_t(frames) * sizeof(float));
-    readout_->advanceHistory(frames);
+    if (historyRecording_.load(std::memory_order_relaxed))
+        readout_->advanceHistory(frames);
+    else
+        readout_->skipHistory();
 }
 
 } // namespace Tessera

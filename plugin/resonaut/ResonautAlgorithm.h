@@ -3,6 +3,7 @@
 #include "runtime/CommonResult.h"
 #include "synth/TSFSynthAlgorithm.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace Tessera
@@ -68,6 +69,10 @@ public:
     /** Editor commands (see Command); any other code or size writes 0 to `data` (up to 4
         bytes) and answers 0. */
     int command(int code, void* data, int size);
+
+    /** Whether processing records the modulation history the editor shows; off until set
+        (no editor open: nobody reads it). Any thread; the audio thread reads it each block. */
+    void setHistoryRecording(bool on) { historyRecording_.store(on, std::memory_order_relaxed); }
 
     /** Processes longer blocks in pieces of at most the block size. */
     void processReplacing(float** inputs, float** outputs, int frames) override;
@@ -155,6 +160,7 @@ private:
     int syncState_ = 0;
     std::uint32_t noiseState_ = noiseSeed;
     int previewLength_ = 0;
+    std::atomic<bool> historyRecording_{false};
 };
 
 } // namespace Tessera

@@ -471,6 +471,7 @@ TEST_F(ResonautAlgorithmTest, HistoryCommandAnswersTheReadoutOfTheModulation)
     start(0);
     set(0, P::lfoShape, 2);
     set(0, P::lfoAmount, 50);
+    algorithm.setHistoryRecording(true);
     StereoBuffers b(blockSize);
     for (int block = 0; block < 4; ++block)
         algorithm.processReplacing(b.inputs(), b.outputs(), blockSize);
@@ -479,6 +480,26 @@ TEST_F(ResonautAlgorithmTest, HistoryCommandAnswersTheReadoutOfTheModulation)
               SynthModDisplay::historyLength);
     ASSERT_NE(oldest, nullptr);
     // The newest value is the square LFO times 0.5.
+    EXPECT_NEAR(std::fabs(oldest[SynthModDisplay::historyLength - 1]), 0.5f, 1e-6f);
+}
+
+TEST_F(ResonautAlgorithmTest, HistoryIsNotRecordedWhileNoEditorWantsIt)
+{
+    start(0);
+    set(0, P::lfoShape, 2);
+    set(0, P::lfoAmount, 50);
+    StereoBuffers b(blockSize);
+    for (int block = 0; block < 4; ++block)
+        algorithm.processReplacing(b.inputs(), b.outputs(), blockSize);
+    const float* oldest = nullptr;
+    ASSERT_EQ(algorithm.command(ResonautAlgorithm::commandHistory, &oldest, sizeof oldest),
+              SynthModDisplay::historyLength);
+    EXPECT_EQ(oldest[SynthModDisplay::historyLength - 1], 0.0f);
+
+    // Switched on, the next block records the square LFO again.
+    algorithm.setHistoryRecording(true);
+    algorithm.processReplacing(b.inputs(), b.outputs(), blockSize);
+    algorithm.command(ResonautAlgorithm::commandHistory, &oldest, sizeof oldest);
     EXPECT_NEAR(std::fabs(oldest[SynthModDisplay::historyLength - 1]), 0.5f, 1e-6f);
 }
 

@@ -118,8 +118,15 @@ bool ResonautPlugin::setBypass(bool onOff)
     return true;
 }
 
+void ResonautPlugin::followEditor()
+{
+    if (ResonautAlgorithm* algorithm = getResonautAlgorithm())
+        algorithm->setHistoryRecording(hasStateFlags(stateEditorOpen));
+}
+
 void ResonautPlugin::process(float** inputs, float** outputs, VstInt32 frames)
 {
+    followEditor();
     if (isBypassed())
         bypassBlock(inputs, outputs, frames, true);
     else
@@ -128,6 +135,7 @@ void ResonautPlugin::process(float** inputs, float** outputs, VstInt32 frames)
 
 void ResonautPlugin::processReplacing(float** inputs, float** outputs, VstInt32 frames)
 {
+    followEditor();
     if (isBypassed())
         bypassBlock(inputs, outputs, frames, false);
     else
