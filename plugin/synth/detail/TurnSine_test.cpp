@@ -1,0 +1,46 @@
+#include "synth/detail/TurnSine.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+namespace Tessera::detail
+{
+namespace
+{
+
+float librarySine(float phase)
+{
+    return float(std::sin(2.0 * std::numbers::pi * double(phase)));
+}
+
+TEST(TurnSine, RoundsAsTheLibrarySineOverEveryStretchOfTheTurn)
+{
+    // Float bit patterns from 0 to 1.0 in steps of 61: every binade and every part of each
+    // quarter turn, about 17 million phases.
+    const std::uint32_t one = std::bit_cast<std::uint32_t>(1.0f);
+    int differing = 0;
+    for (std::uint32_t bits = 0; bits <= one; bits += 61)
+    {
+        const float phase = std::bit_cast<float>(bits);
+        differing += std::bit_cast<std::uint32_t>(sineOfTurns(phase)) !=
+                     std::bit_cast<std::uint32_t>(librarySine(phase));
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST(TurnSine, QuarterTurnsAndPhasesOutsideTheTurn)
+{
+    const float phases[] = {0.0f, 0.125f, 0.25f, 0.375f, 0.5f, 0.75f, 1.0f,
+                            0.2499999f, 0.7500001f, -0.3f, 1.7f, 123.4f};
+    for (float phase : phases)
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(sineOfTurns(phase)),
+                  std::bit_cast<std::uint32_t>(librarySine(phase)))
+            << "phase " << phase;
+}
+
+} // namespace
+} // namespace Tessera::detail
