@@ -450,6 +450,26 @@ float ResonautAlgorithm::nextNoise(std::uint32_t& state)
     return float((sum * (2.0 / 4294967296.0) - 2.0) * 1e-6);
 }
 
+void ResonautAlgorithm::fillNoise(std::uint32_t& state, float* noise, int frames)
+{
+    // Sample i takes the state times m^(2i): four lanes a sample apart each step by m^8.
+    constexpr std::uint32_t m2 = noiseMultiplier * noiseMultiplier;
+    constexpr std::uint32_t m8 = m2 * m2 * m2 * m2;
+    std::uint32_t lanes[4] = {state, state * m2, state * m2 * m2, state * m2 * m2 * m2};
+    int i = 0;
+    for (; i + 4 <= frames; i += 4)
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            std::uint32_t s = lanes[lane];
+            noise[i + lane] = nextNoise(s);
+            lanes[lane] *= m8;
+        }
+    std::uint32_t s = lanes[0];
+    for (; i < frames; ++i)
+        noise[i] = nextNoise(s);
+    state = s;
+}
+
 void ResonautAlgorithm::processReplacing(float** inputs, float** outputs, int frames)
 {
     const int block = getBlockSize();
@@ -494,18 +514,24 @@ void ResonautAlgorithm::processAudio(float** inputs, float** outputs, int frames
             std::memset(right, 0, std::size_t(frames) * sizeof(float));
     }
 
-    std::uint32_t state = noiseState_;
-    if (stereo)
-        for (int i = 0; i < frames; ++i)
+    // The noise in stretches on the stack: its lanes run independently, so the generator's
+    // chain of multiplications does not set the pace.
+    constexpr int stretch = 256;
+    float noise[stretch];
+    for (int start = 0; start < frames; start += stretch)
+    {
+        const int n = std::min(stretch, frames - start);
+        fillNoise(noiseState_, noise, n);
+        float* const l = left + start;
+        for (int i = 0; i < n; ++i)
+            l[i] = contained(l[i]) + noise[i];
+        if (stereo)
         {
-            const float noise = nextNoise(state);
-            left[i] = contained(left[i]) + noise;
-            right[i] = contained(right[i]) + noise;
+            float* const r = right + start;
+            for (int i = 0; i < n; ++i)
+                r[i] = contained(r[i]) + noise[i];
         }
-    else
-        for (int i = 0; i < frames; ++i)
-            left[i] = contained(left[i]) + nextNoise(state);
-    noiseState_ = state;
+    }
 
     const float rate = sampleRate_;
     env_->deliverInput(0, left, frames, rate);

@@ -108,6 +108,8 @@ public:
     /** The noise of one sample from generator state `state` (advanced): between -2e-6 and
         2e-6. */
     static float nextNoise(std::uint32_t& state);
+    /** The next `frames` values of `nextNoise` from `state` (advanced past them). */
+    static void fillNoise(std::uint32_t& state, float* noise, int frames);
 
 protected:
     void processAudio(float** inputs, float** outputs, int frames) override;

@@ -381,6 +381,23 @@ TEST_F(ResonautAlgorithmTest, NoiseFollowsTheMultiplicativeGenerator)
     }
 }
 
+TEST_F(ResonautAlgorithmTest, NoiseStretchesContinueTheGeneratorValueForValue)
+{
+    // Stretches of every length around the four lanes, one after another.
+    std::uint32_t single = ResonautAlgorithm::noiseSeed;
+    std::uint32_t stretched = ResonautAlgorithm::noiseSeed;
+    for (int length : {1, 3, 4, 5, 7, 8, 13, 256, 2})
+    {
+        std::vector<float> noise(std::size_t(length) + 1, 9.0f);
+        ResonautAlgorithm::fillNoise(stretched, noise.data(), length);
+        for (int i = 0; i < length; ++i)
+            ASSERT_EQ(noise[std::size_t(i)], ResonautAlgorithm::nextNoise(single))
+                << "length " << length << " value " << i;
+        EXPECT_EQ(noise[std::size_t(length)], 9.0f);
+        ASSERT_EQ(stretched, single) << "after length " << length;
+    }
+}
+
 TEST_F(ResonautAlgorithmTest, SilenceComesOutAsTheTinyNoiseOnly)
 {
     start(0);
