@@ -3,7 +3,7 @@
 // stereo noise in blocks of 512 through the program, then the same through RezFilter at its
 // default settings, ROUNDS times alternating; the CPU time of this thread, best of the
 // rounds for each, and their ratio per program:
-//   resonaut_vs_mda_bench [ROUNDS]      (default 3)
+//   resonaut_vs_mda_bench [ROUNDS [PROGRAM...]]      (default 3 rounds, every program)
 // Alternating in one run keeps the machine's load alike for both sides of a ratio.
 
 #include "platform/vst2/pluginterfaces/vst2.x/aeffectx.h"
@@ -196,8 +196,15 @@ int main(int argc, char** argv)
     const auto& rows = ResonautFactoryPrograms::rows();
     std::printf("%-26s %10s %10s %7s   (60 s of 48 kHz stereo noise, CPU s, best of %d)\n",
                 "program", "Resonaut", "mda", "ratio", rounds);
+    std::vector<int> programs;
+    for (int a = 2; a < argc; ++a)
+        if (const int p = std::atoi(argv[a]); p >= 0 && p < ResonautFactoryPrograms::programCount)
+            programs.push_back(p);
+    if (programs.empty())
+        for (int p = 0; p < ResonautFactoryPrograms::programCount; ++p)
+            programs.push_back(p);
     double slowest = 0.0;
-    for (int program = 0; program < ResonautFactoryPrograms::programCount; ++program)
+    for (int program : programs)
     {
         double ours = 1e9, theirs = 1e9;
         for (int round = 0; round < rounds; ++round)
