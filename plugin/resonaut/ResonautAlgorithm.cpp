@@ -78,6 +78,17 @@ private:
     TSFVstPreset& program;
 };
 
+/** `ResonautAlgorithm::nextNoise`, here so that the noise loop can inline it. */
+inline float noiseStep(std::uint32_t& state)
+{
+    const std::uint32_t u1 = state * ResonautAlgorithm::noiseMultiplier;
+    const std::uint32_t u2 = u1 * ResonautAlgorithm::noiseMultiplier;
+    state = u2;
+    // (u1 + u2) 2^-32 lies in [0, 2): times 2, less 2, gives [-2, 2) millionths.
+    const double sum = double(u1) + double(u2);
+    return float((sum * (2.0 / 4294967296.0) - 2.0) * 1e-6);
+}
+
 } // namespace
 
 ResonautAlgorithm::ResonautAlgorithm(TSFAudioEffectX* effect, float sampleRate, int inputs,
@@ -442,12 +453,7 @@ int ResonautAlgorithm::command(int code, void* data, int size)
 
 float ResonautAlgorithm::nextNoise(std::uint32_t& state)
 {
-    const std::uint32_t u1 = state * noiseMultiplier;
-    const std::uint32_t u2 = u1 * noiseMultiplier;
-    state = u2;
-    // (u1 + u2) 2^-32 lies in [0, 2): times 2, less 2, gives [-2, 2) millionths.
-    const double sum = double(u1) + double(u2);
-    return float((sum * (2.0 / 4294967296.0) - 2.0) * 1e-6);
+    return noiseStep(state);
 }
 
 void ResonautAlgorithm::fillNoise(std::uint32_t& state, float* noise, int frames)
@@ -461,12 +467,12 @@ void ResonautAlgorithm::fillNoise(std::uint32_t& state, float* noise, int frames
         for (int lane = 0; lane < 4; ++lane)
         {
             std::uint32_t s = lanes[lane];
-            noise[i + lane] = nextNoise(s);
+            noise[i + lane] = noiseStep(s);
             lanes[lane] *= m8;
         }
     std::uint32_t s = lanes[0];
     for (; i < frames; ++i)
-        noise[i] = nextNoise(s);
+        noise[i] = noiseStep(s);
     state = s;
 }
 

@@ -209,6 +209,20 @@ TEST_F(MultiModeRig, HighPassFrequencyZeroSwitchesTheStageOffAnyOtherValueOn)
     EXPECT_TRUE(filter->isHighPassOn());
 }
 
+TEST_F(MultiModeRig, UntunedHighPassGivesItsInputBackAndKeepsItsStatesOnIt)
+{
+    // Until a high-pass frequency arrives the stage stands at k = 0: y = x - x1 + y1.
+    ASSERT_TRUE(filter->isHighPassOn());
+    std::vector<float> block(64);
+    for (int i = 0; i < 64; ++i)
+        block[std::size_t(i)] = float(std::sin(0.7 * i)) * 0.5f;
+    const float last = block.back();
+    run(block, 0, 64);
+    const detail::FirstOrderStage& stage = filter->highPassStage();
+    EXPECT_EQ(stage.x1, double(last));
+    EXPECT_EQ(stage.y1, double(last));
+}
+
 TEST_F(MultiModeRig, TargetIsHeldAt045TimesTheSampleRate)
 {
     std::vector<float> block(16, 0.0f);

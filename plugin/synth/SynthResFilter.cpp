@@ -286,40 +286,36 @@ void SynthResFilter::takeModulation(const SynthEvent* events, int count, int fra
 void SynthResFilter::runPlanned(int to)
 {
     computePlanned();
+    // At k = 0 (the multimode filter's high-pass until a frequency arrives) the stage computes
+    // y = (x - x1) + y1: its input again while its two states are equal.
+    const bool transparent = highPass_.a1 == 1.0 && highPass_.b0 == 1.0 &&
+                             highPass_.b1 == -1.0 && highPass_.x1 == highPass_.y1;
     if (bypass_)
         takePlanned();
     else if (hpOff_)
-    {
-        switch (slope_)
-        {
-        case 1:
-            runPlannedWith<false, 1>(to);
-            break;
-        case 2:
-            runPlannedWith<false, 2>(to);
-            break;
-        default:
-            runPlannedWith<false, 0>(to);
-            break;
-        }
-    }
+        runPlannedSlope<HighPass::off>(to);
+    else if (transparent)
+        runPlannedSlope<HighPass::transparent>(to);
     else
-    {
-        switch (slope_)
-        {
-        case 1:
-            runPlannedWith<true, 1>(to);
-            break;
-        case 2:
-            runPlannedWith<true, 2>(to);
-            break;
-        default:
-            runPlannedWith<true, 0>(to);
-            break;
-        }
-    }
+        runPlannedSlope<HighPass::on>(to);
     plan_.count = 0;
     audioAt_ = std::max(audioAt_, to);
+}
+
+template <SynthResFilter::HighPass Stage> void SynthResFilter::runPlannedSlope(int to)
+{
+    switch (slope_)
+    {
+    case 1:
+        runPlannedWith<Stage, 1>(to);
+        break;
+    case 2:
+        runPlannedWith<Stage, 2>(to);
+        break;
+    default:
+        runPlannedWith<Stage, 0>(to);
+        break;
+    }
 }
 
 void SynthResFilter::takePlanned()
@@ -328,8 +324,9 @@ void SynthResFilter::takePlanned()
         takeChange(slope_, plan_.extra[c], plan_.main[c], extra_, main_, second_);
 }
 
-template <bool HighPassOn, int Slope> void SynthResFilter::runPlannedWith(int to)
+template <SynthResFilter::HighPass Stage, int Slope> void SynthResFilter::runPlannedWith(int to)
 {
+    constexpr bool HighPassOn = Stage == HighPass::on;
     // The stages live in locals (registers) through the whole stretch and are written back
     // at its end.
     detail::FirstOrderStage hp = highPass_;
@@ -349,6 +346,10 @@ template <bool HighPassOn, int Slope> void SynthResFilter::runPlannedWith(int to
     };
     float* const samples = block_;
     int i = audioAt_;
+    // The transparent stage's states both follow the last input, as running it leaves them.
+    if constexpr (Stage == HighPass::transparent)
+        if (to > i)
+            hp.x1 = hp.y1 = samples[to - 1];
     for (int c = 0; c < plan_.count; ++c)
     {
         for (; i < plan_.at[c]; ++i)
@@ -357,7 +358,7 @@ template <bool HighPassOn, int Slope> void SynthResFilter::runPlannedWith(int to
     }
     for (; i < to; ++i)
         samples[i] = run(samples[i]);
-    if constexpr (HighPassOn)
+    if constexpr (Stage != HighPass::off)
         highPass_ = hp;
     main_ = m;
     if constexpr (Slope == 1)

@@ -47,6 +47,8 @@ public:
     int getSlope() const { return slope_; }
     bool isHighPassOn() const { return !hpOff_; }
     bool isBypassed() const { return bypass_; }
+    /** The high-pass stage's coefficients and states as the last block left them. */
+    const detail::FirstOrderStage& highPassStage() const { return highPass_; }
     /** The warp value pi * f / fs the cutoff aims at. */
     float targetWarp() const { return targetWarp_; }
 
@@ -117,7 +119,16 @@ private:
     void runPlanned(int to);
     /** Works out the coefficients of every planned change. */
     void computePlanned();
-    template <bool HighPassOn, int Slope> void runPlannedWith(int to);
+    /** How the audio pass treats the high-pass stage: skipped (off), run, or passed through
+        while it stands at k = 0 with equal states, where it gives its input back. */
+    enum class HighPass
+    {
+        off,
+        on,
+        transparent
+    };
+    template <HighPass Stage, int Slope> void runPlannedWith(int to);
+    template <HighPass Stage> void runPlannedSlope(int to);
     /** Takes the planned changes without running samples (while bypassed). */
     void takePlanned();
 

@@ -17,7 +17,7 @@ namespace stdx = std::experimental;
     which SSE2 compares natively. */
 using Bits4 = stdx::fixed_size_simd<std::int32_t, 4>;
 
-Bits4 magnitudeBits4(const float* samples)
+inline Bits4 magnitudeBits4(const float* samples)
 {
     std::int32_t words[4];
     std::memcpy(words, samples, sizeof words);
