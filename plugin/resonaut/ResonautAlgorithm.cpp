@@ -21,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <experimental/simd>
 #include <limits>
 
 namespace Tessera
@@ -62,6 +63,24 @@ inline float contained(float x)
     return std::isnan(x) ? 0.0f : std::clamp(x, -inputLimit, inputLimit);
 }
 
+namespace stdx = std::experimental;
+using Float4 = stdx::fixed_size_simd<float, 4>;
+
+/** samples[i] = contained(samples[i]) + noise[i], four at a time where it can. */
+inline void containAndAdd(float* samples, const float* noise, int frames)
+{
+    int i = 0;
+    for (; i + 4 <= frames; i += 4)
+    {
+        Float4 x(samples + i, stdx::element_aligned);
+        stdx::where(stdx::isnan(x), x) = 0.0f;
+        x = stdx::max(stdx::min(x, Float4(inputLimit)), Float4(-inputLimit));
+        (x + Float4(noise + i, stdx::element_aligned)).copy_to(samples + i, stdx::element_aligned);
+    }
+    for (; i < frames; ++i)
+        samples[i] = contained(samples[i]) + noise[i];
+}
+
 float clampedPlain(TSFParameterBase& p, double low, double high)
 {
     return float(std::clamp(p.getPlain(), low, high));
@@ -84,8 +103,9 @@ inline float noiseStep(std::uint32_t& state)
     const std::uint32_t u1 = state * ResonautAlgorithm::noiseMultiplier;
     const std::uint32_t u2 = u1 * ResonautAlgorithm::noiseMultiplier;
     state = u2;
-    // (u1 + u2) 2^-32 lies in [0, 2): times 2, less 2, gives [-2, 2) millionths.
-    const double sum = double(u1) + double(u2);
+    // (u1 + u2) 2^-32 lies in [0, 2): times 2, less 2, gives [-2, 2) millionths. The sum is
+    // exact in 64 bits and in a double.
+    const double sum = double(std::uint64_t(u1) + u2);
     return float((sum * (2.0 / 4294967296.0) - 2.0) * 1e-6);
 }
 
@@ -528,15 +548,9 @@ void ResonautAlgorithm::processAudio(float** inputs, float** outputs, int frames
     {
         const int n = std::min(stretch, frames - start);
         fillNoise(noiseState_, noise, n);
-        float* const l = left + start;
-        for (int i = 0; i < n; ++i)
-            l[i] = contained(l[i]) + noise[i];
+        containAndAdd(left + start, noise, n);
         if (stereo)
-        {
-            float* const r = right + start;
-            for (int i = 0; i < n; ++i)
-                r[i] = contained(r[i]) + noise[i];
-        }
+            containAndAdd(right + start, noise, n);
     }
 
     const float rate = sampleRate_;

@@ -317,8 +317,15 @@ void TSFPluginAlgorithm::gainAndPeakMono(float* samples, int frames, float gain,
 
 void TSFPluginAlgorithm::peakMono(const float* samples, int frames, float& peak)
 {
-    Bits4 m = 0;
+    // Two accumulators, so that consecutive comparisons do not wait on each other.
+    Bits4 m = 0, n = 0;
     int i = 0;
+    for (; i + 8 <= frames; i += 8)
+    {
+        m = stdx::max(m, magnitudeBits4(samples + i));
+        n = stdx::max(n, magnitudeBits4(samples + i + 4));
+    }
+    m = stdx::max(m, n);
     for (; i + 4 <= frames; i += 4)
         m = stdx::max(m, magnitudeBits4(samples + i));
     std::uint32_t m0 = magnitudeBits(peak);

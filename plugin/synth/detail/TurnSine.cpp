@@ -21,14 +21,14 @@ constexpr double c1 = 4.16666666666666019037e-02, c2 = -1.38888888888741095749e-
                  c3 = 2.48015872894767294178e-05, c4 = -2.75573143513906633035e-07,
                  c5 = 2.08757232129817482790e-09, c6 = -1.13596475577881948265e-11;
 
-double kernelSin(double x)
+inline double kernelSin(double x)
 {
     const double z = x * x;
     const double r = s2 + z * (s3 + z * (s4 + z * (s5 + z * s6)));
     return x + x * z * (s1 + z * r);
 }
 
-double kernelCos(double x)
+inline double kernelCos(double x)
 {
     const double z = x * x;
     const double r = z * (c1 + z * (c2 + z * (c3 + z * (c4 + z * (c5 + z * c6)))));
@@ -45,7 +45,9 @@ float sineOfTurns(float phase)
     const double x = 2.0 * std::numbers::pi * double(phase);
     if (!(phase >= 0.0f && phase <= 1.0f))
         return float(std::sin(x));
-    const int k = int(std::nearbyint(x * (2.0 / std::numbers::pi)));
+    // The nearest quarter turn (x is not negative here, so truncation after adding a half
+    // rounds); a tie may go either way, the remainder stays within the polynomials' range.
+    const int k = int(x * (2.0 / std::numbers::pi) + 0.5);
     const double y = (x - double(k) * halfPiHigh) - double(k) * halfPiLow;
     switch (k & 3)
     {
