@@ -7,12 +7,9 @@
 #include <sleef.h>
 // SLEEF's header declares its four-lane AVX2 variants only when the whole file is compiled
 // for AVX; this file stays baseline and calls them from code compiled for AVX2 after asking
-// the processor, so their two declarations are repeated here in that setting.
-#pragma GCC push_options
-#pragma GCC target("avx2,fma")
-extern "C" __m256d Sleef_tand4_u10avx2(__m256d);
-extern "C" __m256d Sleef_exp2d4_u10avx2(__m256d);
-#pragma GCC pop_options
+// the processor, so their two declarations are repeated here for that code.
+extern "C" __attribute__((target("avx2,fma"))) __m256d Sleef_tand4_u10avx2(__m256d);
+extern "C" __attribute__((target("avx2,fma"))) __m256d Sleef_exp2d4_u10avx2(__m256d);
 #else
 #include <cmath>
 #endif
