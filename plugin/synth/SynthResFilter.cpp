@@ -195,15 +195,6 @@ void SynthResFilter::onTargetChanged()
 
 void SynthResFilter::glideThrough(int, int) {}
 
-void SynthResFilter::planStages(float theta, int at)
-{
-    if (plan_.count == planCapacity)
-        runPlanned(at);
-    plan_.at[plan_.count] = at;
-    plan_.warp[plan_.count] = theta;
-    ++plan_.count;
-}
-
 void SynthResFilter::computePlanned()
 {
     const int n = plan_.count;

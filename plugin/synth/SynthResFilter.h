@@ -77,7 +77,14 @@ protected:
 
     /** Plans the cutoff-dependent stages for warp `theta`, taken (without reset) just before
         sample `at`. */
-    void planStages(float theta, int at);
+    void planStages(float theta, int at)
+    {
+        if (plan_.count == planCapacity)
+            runPlanned(at);
+        plan_.at[plan_.count] = at;
+        plan_.warp[plan_.count] = theta;
+        ++plan_.count;
+    }
     /** Where the control pass stands in the current block. */
     int controlPosition() const { return controlAt_; }
 
