@@ -168,13 +168,13 @@ void SynthResFilter::applyControl(Control control, float v)
     recomputeTarget();
 }
 
-float SynthResFilter::exponentFor(float envelopeTerm) const
+inline float SynthResFilter::exponentFor(float envelopeTerm) const
 {
     const float e = invertEnvelope_ ? 1.0f - envelopeTerm : envelopeTerm;
     return (e * envAmount_ + midiTerm_) * 8.0f + keyFollow_ * keyTerm_;
 }
 
-float SynthResFilter::targetFor(double power) const
+inline float SynthResFilter::targetFor(double power) const
 {
     return std::min(float(power * lpWarp_), warpLimit_);
 }

@@ -292,18 +292,16 @@ void TSFPluginAlgorithm::gainMono(float* samples, int frames, float gain)
         samples[i] *= gain;
 }
 
-// The peak loops keep four running maxima: one chain per lane lets the compiler overlap
-// them (measured about 1.5 times faster than a single running maximum).
+// The peak loops compare four magnitudes at a time (the gain too is applied four at a time).
 void TSFPluginAlgorithm::gainAndPeakMono(float* samples, int frames, float gain, float& peak)
 {
+    using Float4 = stdx::fixed_size_simd<float, 4>;
     Bits4 m = 0;
     int i = 0;
     for (; i + 4 <= frames; i += 4)
     {
-        samples[i] *= gain;
-        samples[i + 1] *= gain;
-        samples[i + 2] *= gain;
-        samples[i + 3] *= gain;
+        (Float4(samples + i, stdx::element_aligned) * gain)
+            .copy_to(samples + i, stdx::element_aligned);
         m = stdx::max(m, magnitudeBits4(samples + i));
     }
     std::uint32_t m0 = magnitudeBits(peak);
