@@ -121,7 +121,11 @@ bool ResonautPlugin::setBypass(bool onOff)
 void ResonautPlugin::followEditor()
 {
     if (ResonautAlgorithm* algorithm = getResonautAlgorithm())
-        algorithm->setHistoryRecording(hasStateFlags(stateEditorOpen));
+    {
+        const bool open = hasStateFlags(stateEditorOpen);
+        algorithm->setHistoryRecording(open);
+        algorithm->setMetering(open);
+    }
 }
 
 void ResonautPlugin::process(float** inputs, float** outputs, VstInt32 frames)
