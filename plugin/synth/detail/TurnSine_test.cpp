@@ -17,6 +17,22 @@ float librarySine(float phase)
     return float(std::sin(2.0 * std::numbers::pi * double(phase)));
 }
 
+/** Float ulps between two results of the same sign (zero for equal bit patterns). */
+std::uint32_t ulpsApart(float a, float b)
+{
+    const std::uint32_t x = std::bit_cast<std::uint32_t>(a), y = std::bit_cast<std::uint32_t>(b);
+    return x > y ? x - y : y - x;
+}
+
+// glibc's double sine is correctly rounded in practice, and so are the polynomials: the
+// floats agree exactly. Other C libraries (the Windows builds') may round a last double bit
+// the other way, which can move a float result by one ulp.
+#if defined(__GLIBC__)
+constexpr std::uint32_t allowedUlps = 0;
+#else
+constexpr std::uint32_t allowedUlps = 1;
+#endif
+
 TEST(TurnSine, RoundsAsTheLibrarySineOverEveryStretchOfTheTurn)
 {
     // Float bit patterns from 0 to 1.0 in steps of 61: every binade and every part of each
@@ -26,8 +42,7 @@ TEST(TurnSine, RoundsAsTheLibrarySineOverEveryStretchOfTheTurn)
     for (std::uint32_t bits = 0; bits <= one; bits += 61)
     {
         const float phase = std::bit_cast<float>(bits);
-        differing += std::bit_cast<std::uint32_t>(sineOfTurns(phase)) !=
-                     std::bit_cast<std::uint32_t>(librarySine(phase));
+        differing += ulpsApart(sineOfTurns(phase), librarySine(phase)) > allowedUlps;
     }
     EXPECT_EQ(differing, 0);
 }
@@ -37,8 +52,7 @@ TEST(TurnSine, QuarterTurnsAndPhasesOutsideTheTurn)
     const float phases[] = {0.0f, 0.125f, 0.25f, 0.375f, 0.5f, 0.75f, 1.0f,
                             0.2499999f, 0.7500001f, -0.3f, 1.7f, 123.4f};
     for (float phase : phases)
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(sineOfTurns(phase)),
-                  std::bit_cast<std::uint32_t>(librarySine(phase)))
+        EXPECT_LE(ulpsApart(sineOfTurns(phase), librarySine(phase)), allowedUlps)
             << "phase " << phase;
 }
 
