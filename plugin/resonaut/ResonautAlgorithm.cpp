@@ -555,11 +555,23 @@ void ResonautAlgorithm::processAudio(float** inputs, float** outputs, int frames
 
     const float rate = sampleRate_;
     env_->deliverInput(0, left, frames, rate);
-    mmf_[0]->deliverInput(0, left, frames, rate);
-    // One input: the single channel runs through both chains in series.
-    mmf_[1]->deliverInput(0, stereo ? right : left, frames, rate);
-    if (!stereo && right && right != left)
-        std::memcpy(right, left, std::size_t(frames) * sizeof(float));
+    if (stereo)
+    {
+        // The two chains stage by stage, each pair of filters in one pass: the same results
+        // as running each chain from its first node, with the channels' filters overlapping.
+        SynthResFilter::processPair(*mmf_[0], left, *mmf_[1], right, frames);
+        od_[0]->processInPlace(left, frames, rate);
+        od_[1]->processInPlace(right, frames, rate);
+        SynthResFilter::processPair(*rf_[0], left, *rf_[1], right, frames);
+    }
+    else
+    {
+        // One input: the single channel runs through both chains in series.
+        mmf_[0]->deliverInput(0, left, frames, rate);
+        mmf_[1]->deliverInput(0, left, frames, rate);
+        if (right && right != left)
+            std::memcpy(right, left, std::size_t(frames) * sizeof(float));
+    }
     if (historyRecording_.load(std::memory_order_relaxed))
         readout_->advanceHistory(frames);
     else

@@ -219,6 +219,123 @@ void SynthResFilter::resetAllStages()
 
 void SynthResFilter::processAudio(int frames, float)
 {
+    controlBlock(frames);
+    finishBlock(frames);
+}
+
+void SynthResFilter::finishBlock(int frames)
+{
+    runPlanned(frames);
+    flushStates();
+}
+
+void SynthResFilter::processPair(SynthResFilter& a, float* aSamples, SynthResFilter& b,
+                                 float* bSamples, int frames)
+{
+    if (frames <= 0)
+        return;
+    a.takeBuffer(aSamples);
+    b.takeBuffer(bSamples);
+    a.controlBlock(frames);
+    b.controlBlock(frames);
+    const HighPass mode = a.highPassMode();
+    const bool together = !a.bypass_ && !b.bypass_ && a.plan_.count == 0 &&
+                          b.plan_.count == 0 && a.audioAt_ == 0 && b.audioAt_ == 0 &&
+                          a.slope_ == b.slope_ && mode == b.highPassMode();
+    if (!together)
+    {
+        a.finishBlock(frames);
+        b.finishBlock(frames);
+        return;
+    }
+    switch (mode)
+    {
+    case HighPass::off:
+        runPairSlope<HighPass::off>(a, b, frames);
+        break;
+    case HighPass::transparent:
+        runPairSlope<HighPass::transparent>(a, b, frames);
+        break;
+    default:
+        runPairSlope<HighPass::on>(a, b, frames);
+        break;
+    }
+    for (SynthResFilter* f : {&a, &b})
+    {
+        f->audioAt_ = frames;
+        f->flushStates();
+    }
+}
+
+template <SynthResFilter::HighPass Stage>
+void SynthResFilter::runPairSlope(SynthResFilter& a, SynthResFilter& b, int frames)
+{
+    switch (a.slope_)
+    {
+    case 1:
+        runPairWith<Stage, 1>(a, b, frames);
+        break;
+    case 2:
+        runPairWith<Stage, 2>(a, b, frames);
+        break;
+    default:
+        runPairWith<Stage, 0>(a, b, frames);
+        break;
+    }
+}
+
+template <SynthResFilter::HighPass Stage, int Slope>
+void SynthResFilter::runPairWith(SynthResFilter& a, SynthResFilter& b, int frames)
+{
+    // Each filter's stages in locals, as in runPlannedWith; the two chains of one sample are
+    // independent, so the processor works on both at once.
+    struct Stages
+    {
+        detail::FirstOrderStage hp;
+        detail::SecondOrderStage m;
+        detail::FirstOrderStage e;
+        detail::SecondOrderStage s;
+
+        float run(double x)
+        {
+            if constexpr (Stage == HighPass::on)
+                x = hp.run(x);
+            x = m.run(x);
+            if constexpr (Slope == 1)
+                x = e.run(x);
+            else if constexpr (Slope == 2)
+                x = s.run(x);
+            return float(x);
+        }
+    };
+    Stages sa{a.highPass_, a.main_, a.extra_, a.second_};
+    Stages sb{b.highPass_, b.main_, b.extra_, b.second_};
+    float* const pa = a.block_;
+    float* const pb = b.block_;
+    if constexpr (Stage == HighPass::transparent)
+    {
+        sa.hp.x1 = sa.hp.y1 = pa[frames - 1];
+        sb.hp.x1 = sb.hp.y1 = pb[frames - 1];
+    }
+    for (int i = 0; i < frames; ++i)
+    {
+        pa[i] = sa.run(pa[i]);
+        pb[i] = sb.run(pb[i]);
+    }
+    for (auto [f, st] : {std::pair{&a, &sa}, std::pair{&b, &sb}})
+    {
+        if constexpr (Stage != HighPass::off)
+            f->highPass_ = st->hp;
+        f->main_ = st->m;
+        if constexpr (Slope == 1)
+            f->extra_ = st->e;
+        else if constexpr (Slope == 2)
+            f->second_ = st->s;
+    }
+}
+
+void SynthResFilter::controlBlock(int frames)
+{
     block_ = inputBuffer(0);
     audioAt_ = controlAt_ = 0;
     // Usually only the modulation input has events; they are read where they lie.
@@ -235,8 +352,6 @@ void SynthResFilter::processAudio(int frames, float)
                 applyControl(controls_[input], event.value);
         }
     advanceControl(frames);
-    runPlanned(frames);
-    flushStates();
 }
 
 void SynthResFilter::advanceControl(int to)
@@ -274,21 +389,35 @@ void SynthResFilter::takeModulation(const SynthEvent* events, int count, int fra
     }
 }
 
+SynthResFilter::HighPass SynthResFilter::highPassMode() const
+{
+    // At k = 0 (the multimode filter's high-pass until a frequency arrives) the stage computes
+    // y = (x - x1) + y1: its input again while its two states are equal.
+    if (hpOff_)
+        return HighPass::off;
+    const bool transparent = highPass_.a1 == 1.0 && highPass_.b0 == 1.0 &&
+                             highPass_.b1 == -1.0 && highPass_.x1 == highPass_.y1;
+    return transparent ? HighPass::transparent : HighPass::on;
+}
+
 void SynthResFilter::runPlanned(int to)
 {
     computePlanned();
-    // At k = 0 (the multimode filter's high-pass until a frequency arrives) the stage computes
-    // y = (x - x1) + y1: its input again while its two states are equal.
-    const bool transparent = highPass_.a1 == 1.0 && highPass_.b0 == 1.0 &&
-                             highPass_.b1 == -1.0 && highPass_.x1 == highPass_.y1;
     if (bypass_)
         takePlanned();
-    else if (hpOff_)
-        runPlannedSlope<HighPass::off>(to);
-    else if (transparent)
-        runPlannedSlope<HighPass::transparent>(to);
     else
-        runPlannedSlope<HighPass::on>(to);
+        switch (highPassMode())
+        {
+        case HighPass::off:
+            runPlannedSlope<HighPass::off>(to);
+            break;
+        case HighPass::transparent:
+            runPlannedSlope<HighPass::transparent>(to);
+            break;
+        default:
+            runPlannedSlope<HighPass::on>(to);
+            break;
+        }
     plan_.count = 0;
     audioAt_ = std::max(audioAt_, to);
 }

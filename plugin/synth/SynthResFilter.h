@@ -43,6 +43,13 @@ public:
     void setSampleRate(float rate) override;
     float updateIntervalMs() const override { return 1.0f; }
 
+    /** Processes a block of each of two filters in place, as `processInPlace` on each would,
+        with the same results. While neither changes its stages within the block and both run
+        the same stages, their samples go through one loop: the two feedback paths then
+        overlap instead of waiting on each other. Audio thread. */
+    static void processPair(SynthResFilter& a, float* aSamples, SynthResFilter& b,
+                            float* bSamples, int frames);
+
     float getQ() const { return q_; }
     int getSlope() const { return slope_; }
     bool isHighPassOn() const { return !hpOff_; }
@@ -115,6 +122,11 @@ private:
     float exponentFor(float envelopeTerm) const;
     /** The target warp for 2^exponent. */
     float targetFor(double power) const;
+    /** The control pass over a block: events applied, changes planned, the audio run where
+        a change needs it first. */
+    void controlBlock(int frames);
+    /** The audio pass's remainder up to `frames` and the end-of-block tidying. */
+    void finishBlock(int frames);
     /** Moves the control pass on to sample `to`. */
     void advanceControl(int to);
     /** Takes a block's events when they are all on the envelope-modulation input. */
@@ -135,6 +147,13 @@ private:
         transparent
     };
     template <HighPass Stage, int Slope> void runPlannedWith(int to);
+    /** Which way the audio pass treats the high-pass stage now. */
+    HighPass highPassMode() const;
+    /** Both filters' whole blocks through one loop (no planned changes, same stages). */
+    template <HighPass Stage, int Slope>
+    static void runPairWith(SynthResFilter& a, SynthResFilter& b, int frames);
+    template <HighPass Stage>
+    static void runPairSlope(SynthResFilter& a, SynthResFilter& b, int frames);
     template <HighPass Stage> void runPlannedSlope(int to);
     /** Takes the planned changes without running samples (while bypassed). */
     void takePlanned();
