@@ -26,12 +26,22 @@ std::uint32_t ulpsApart(float a, float b)
 
 // glibc's double sine is correctly rounded in practice, and so are the polynomials: the
 // floats agree exactly. Other C libraries (the Windows builds') may round a last double bit
-// the other way, which can move a float result by one ulp.
+// the other way, which can move a float result by one ulp; and msvcrt's sine reduces its
+// argument with a short pi, so at the half and whole turns it answers about 1e-16 with only
+// its first digits right, hundreds of float ulps from the true tiny value.
 #if defined(__GLIBC__)
 constexpr std::uint32_t allowedUlps = 0;
+constexpr float allowedNearZero = 0.0f;
 #else
 constexpr std::uint32_t allowedUlps = 1;
+constexpr float allowedNearZero = 1e-20f;
 #endif
+
+bool agrees(float phase)
+{
+    const float ours = sineOfTurns(phase), theirs = librarySine(phase);
+    return ulpsApart(ours, theirs) <= allowedUlps || std::fabs(ours - theirs) <= allowedNearZero;
+}
 
 TEST(TurnSine, RoundsAsTheLibrarySineOverEveryStretchOfTheTurn)
 {
@@ -42,7 +52,7 @@ TEST(TurnSine, RoundsAsTheLibrarySineOverEveryStretchOfTheTurn)
     for (std::uint32_t bits = 0; bits <= one; bits += 61)
     {
         const float phase = std::bit_cast<float>(bits);
-        differing += ulpsApart(sineOfTurns(phase), librarySine(phase)) > allowedUlps;
+        differing += !agrees(phase);
     }
     EXPECT_EQ(differing, 0);
 }
@@ -52,8 +62,8 @@ TEST(TurnSine, QuarterTurnsAndPhasesOutsideTheTurn)
     const float phases[] = {0.0f, 0.125f, 0.25f, 0.375f, 0.5f, 0.75f, 1.0f,
                             0.2499999f, 0.7500001f, -0.3f, 1.7f, 123.4f};
     for (float phase : phases)
-        EXPECT_LE(ulpsApart(sineOfTurns(phase), librarySine(phase)), allowedUlps)
-            << "phase " << phase;
+        EXPECT_TRUE(agrees(phase)) << "phase " << phase << ": " << sineOfTurns(phase) << " against "
+                                   << librarySine(phase);
 }
 
 } // namespace
