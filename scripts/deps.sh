@@ -9,6 +9,8 @@ build_pkgs+=(libsleef-dev)
 # The effect's editor: cairo drawing shown in an X11 window; XTest for its test host.
 build_pkgs+=(libcairo2-dev libx11-dev libxtst-dev)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev fst-dev ardour)
+# The effect's benchmark: mda RezFilter, loaded through lilv, as the yardstick of its cost.
+test_pkgs+=(mda-lv2 liblilv-dev)
 # The host program: JUCE and what its modules compile against.
 host_pkgs=(juce-modules-source libjack-jackd2-dev libflac-dev libvorbis-dev libogg-dev
            libcurl4-openssl-dev)

@@ -21,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <experimental/simd>
 #include <limits>
 
 namespace Tessera
@@ -62,6 +63,24 @@ inline float contained(float x)
     return std::isnan(x) ? 0.0f : std::clamp(x, -inputLimit, inputLimit);
 }
 
+namespace stdx = std::experimental;
+using Float4 = stdx::fixed_size_simd<float, 4>;
+
+/** samples[i] = contained(samples[i]) + noise[i], four at a time where it can. */
+inline void containAndAdd(float* samples, const float* noise, int frames)
+{
+    int i = 0;
+    for (; i + 4 <= frames; i += 4)
+    {
+        Float4 x(samples + i, stdx::element_aligned);
+        stdx::where(stdx::isnan(x), x) = 0.0f;
+        x = stdx::max(stdx::min(x, Float4(inputLimit)), Float4(-inputLimit));
+        (x + Float4(noise + i, stdx::element_aligned)).copy_to(samples + i, stdx::element_aligned);
+    }
+    for (; i < frames; ++i)
+        samples[i] = contained(samples[i]) + noise[i];
+}
+
 float clampedPlain(TSFParameterBase& p, double low, double high)
 {
     return float(std::clamp(p.getPlain(), low, high));
@@ -77,6 +96,18 @@ public:
 private:
     TSFVstPreset& program;
 };
+
+/** `ResonautAlgorithm::nextNoise`, here so that the noise loop can inline it. */
+inline float noiseStep(std::uint32_t& state)
+{
+    const std::uint32_t u1 = state * ResonautAlgorithm::noiseMultiplier;
+    const std::uint32_t u2 = u1 * ResonautAlgorithm::noiseMultiplier;
+    state = u2;
+    // (u1 + u2) 2^-32 lies in [0, 2): times 2, less 2, gives [-2, 2) millionths. The sum is
+    // exact in 64 bits and in a double.
+    const double sum = double(std::uint64_t(u1) + u2);
+    return float((sum * (2.0 / 4294967296.0) - 2.0) * 1e-6);
+}
 
 } // namespace
 
@@ -442,12 +473,27 @@ int ResonautAlgorithm::command(int code, void* data, int size)
 
 float ResonautAlgorithm::nextNoise(std::uint32_t& state)
 {
-    const std::uint32_t u1 = state * noiseMultiplier;
-    const std::uint32_t u2 = u1 * noiseMultiplier;
-    state = u2;
-    // (u1 + u2) 2^-32 lies in [0, 2): times 2, less 2, gives [-2, 2) millionths.
-    const double sum = double(u1) + double(u2);
-    return float((sum * (2.0 / 4294967296.0) - 2.0) * 1e-6);
+    return noiseStep(state);
+}
+
+void ResonautAlgorithm::fillNoise(std::uint32_t& state, float* noise, int frames)
+{
+    // Sample i takes the state times m^(2i): four lanes a sample apart each step by m^8.
+    constexpr std::uint32_t m2 = noiseMultiplier * noiseMultiplier;
+    constexpr std::uint32_t m8 = m2 * m2 * m2 * m2;
+    std::uint32_t lanes[4] = {state, state * m2, state * m2 * m2, state * m2 * m2 * m2};
+    int i = 0;
+    for (; i + 4 <= frames; i += 4)
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            std::uint32_t s = lanes[lane];
+            noise[i + lane] = noiseStep(s);
+            lanes[lane] *= m8;
+        }
+    std::uint32_t s = lanes[0];
+    for (; i < frames; ++i)
+        noise[i] = noiseStep(s);
+    state = s;
 }
 
 void ResonautAlgorithm::processReplacing(float** inputs, float** outputs, int frames)
@@ -494,27 +540,42 @@ void ResonautAlgorithm::processAudio(float** inputs, float** outputs, int frames
             std::memset(right, 0, std::size_t(frames) * sizeof(float));
     }
 
-    std::uint32_t state = noiseState_;
-    if (stereo)
-        for (int i = 0; i < frames; ++i)
-        {
-            const float noise = nextNoise(state);
-            left[i] = contained(left[i]) + noise;
-            right[i] = contained(right[i]) + noise;
-        }
-    else
-        for (int i = 0; i < frames; ++i)
-            left[i] = contained(left[i]) + nextNoise(state);
-    noiseState_ = state;
+    // The noise in stretches on the stack: its lanes run independently, so the generator's
+    // chain of multiplications does not set the pace.
+    constexpr int stretch = 256;
+    float noise[stretch];
+    for (int start = 0; start < frames; start += stretch)
+    {
+        const int n = std::min(stretch, frames - start);
+        fillNoise(noiseState_, noise, n);
+        containAndAdd(left + start, noise, n);
+        if (stereo)
+            containAndAdd(right + start, noise, n);
+    }
 
     const float rate = sampleRate_;
     env_->deliverInput(0, left, frames, rate);
-    mmf_[0]->deliverInput(0, left, frames, rate);
-    // One input: the single channel runs through both chains in series.
-    mmf_[1]->deliverInput(0, stereo ? right : left, frames, rate);
-    if (!stereo && right && right != left)
-        std::memcpy(right, left, std::size_t(frames) * sizeof(float));
-    readout_->advanceHistory(frames);
+    if (stereo)
+    {
+        // The two chains stage by stage, each pair of filters in one pass: the same results
+        // as running each chain from its first node, with the channels' filters overlapping.
+        SynthResFilter::processPair(*mmf_[0], left, *mmf_[1], right, frames);
+        od_[0]->processInPlace(left, frames, rate);
+        od_[1]->processInPlace(right, frames, rate);
+        SynthResFilter::processPair(*rf_[0], left, *rf_[1], right, frames);
+    }
+    else
+    {
+        // One input: the single channel runs through both chains in series.
+        mmf_[0]->deliverInput(0, left, frames, rate);
+        mmf_[1]->deliverInput(0, left, frames, rate);
+        if (right && right != left)
+            std::memcpy(right, left, std::size_t(frames) * sizeof(float));
+    }
+    if (historyRecording_.load(std::memory_order_relaxed))
+        readout_->advanceHistory(frames);
+    else
+        readout_->skipHistory();
 }
 
 } // namespace Tessera

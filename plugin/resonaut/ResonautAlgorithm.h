@@ -3,6 +3,7 @@
 #include "runtime/CommonResult.h"
 #include "synth/TSFSynthAlgorithm.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace Tessera
@@ -69,6 +70,10 @@ public:
         bytes) and answers 0. */
     int command(int code, void* data, int size);
 
+    /** Whether processing records the modulation history the editor shows; off until set
+        (no editor open: nobody reads it). Any thread; the audio thread reads it each block. */
+    void setHistoryRecording(bool on) { historyRecording_.store(on, std::memory_order_relaxed); }
+
     /** Processes longer blocks in pieces of at most the block size. */
     void processReplacing(float** inputs, float** outputs, int frames) override;
 
@@ -103,6 +108,8 @@ public:
     /** The noise of one sample from generator state `state` (advanced): between -2e-6 and
         2e-6. */
     static float nextNoise(std::uint32_t& state);
+    /** The next `frames` values of `nextNoise` from `state` (advanced past them). */
+    static void fillNoise(std::uint32_t& state, float* noise, int frames);
 
 protected:
     void processAudio(float** inputs, float** outputs, int frames) override;
@@ -155,6 +162,7 @@ private:
     int syncState_ = 0;
     std::uint32_t noiseState_ = noiseSeed;
     int previewLength_ = 0;
+    std::atomic<bool> historyRecording_{false};
 };
 
 } // namespace Tessera

@@ -381,6 +381,23 @@ TEST_F(ResonautAlgorithmTest, NoiseFollowsTheMultiplicativeGenerator)
     }
 }
 
+TEST_F(ResonautAlgorithmTest, NoiseStretchesContinueTheGeneratorValueForValue)
+{
+    // Stretches of every length around the four lanes, one after another.
+    std::uint32_t single = ResonautAlgorithm::noiseSeed;
+    std::uint32_t stretched = ResonautAlgorithm::noiseSeed;
+    for (int length : {1, 3, 4, 5, 7, 8, 13, 256, 2})
+    {
+        std::vector<float> noise(std::size_t(length) + 1, 9.0f);
+        ResonautAlgorithm::fillNoise(stretched, noise.data(), length);
+        for (int i = 0; i < length; ++i)
+            ASSERT_EQ(noise[std::size_t(i)], ResonautAlgorithm::nextNoise(single))
+                << "length " << length << " value " << i;
+        EXPECT_EQ(noise[std::size_t(length)], 9.0f);
+        ASSERT_EQ(stretched, single) << "after length " << length;
+    }
+}
+
 TEST_F(ResonautAlgorithmTest, SilenceComesOutAsTheTinyNoiseOnly)
 {
     start(0);
@@ -471,6 +488,7 @@ TEST_F(ResonautAlgorithmTest, HistoryCommandAnswersTheReadoutOfTheModulation)
     start(0);
     set(0, P::lfoShape, 2);
     set(0, P::lfoAmount, 50);
+    algorithm.setHistoryRecording(true);
     StereoBuffers b(blockSize);
     for (int block = 0; block < 4; ++block)
         algorithm.processReplacing(b.inputs(), b.outputs(), blockSize);
@@ -479,6 +497,26 @@ TEST_F(ResonautAlgorithmTest, HistoryCommandAnswersTheReadoutOfTheModulation)
               SynthModDisplay::historyLength);
     ASSERT_NE(oldest, nullptr);
     // The newest value is the square LFO times 0.5.
+    EXPECT_NEAR(std::fabs(oldest[SynthModDisplay::historyLength - 1]), 0.5f, 1e-6f);
+}
+
+TEST_F(ResonautAlgorithmTest, HistoryIsNotRecordedWhileNoEditorWantsIt)
+{
+    start(0);
+    set(0, P::lfoShape, 2);
+    set(0, P::lfoAmount, 50);
+    StereoBuffers b(blockSize);
+    for (int block = 0; block < 4; ++block)
+        algorithm.processReplacing(b.inputs(), b.outputs(), blockSize);
+    const float* oldest = nullptr;
+    ASSERT_EQ(algorithm.command(ResonautAlgorithm::commandHistory, &oldest, sizeof oldest),
+              SynthModDisplay::historyLength);
+    EXPECT_EQ(oldest[SynthModDisplay::historyLength - 1], 0.0f);
+
+    // Switched on, the next block records the square LFO again.
+    algorithm.setHistoryRecording(true);
+    algorithm.processReplacing(b.inputs(), b.outputs(), blockSize);
+    algorithm.command(ResonautAlgorithm::commandHistory, &oldest, sizeof oldest);
     EXPECT_NEAR(std::fabs(oldest[SynthModDisplay::historyLength - 1]), 0.5f, 1e-6f);
 }
 

@@ -118,8 +118,19 @@ bool ResonautPlugin::setBypass(bool onOff)
     return true;
 }
 
+void ResonautPlugin::followEditor()
+{
+    if (ResonautAlgorithm* algorithm = getResonautAlgorithm())
+    {
+        const bool open = hasStateFlags(stateEditorOpen);
+        algorithm->setHistoryRecording(open);
+        algorithm->setMetering(open);
+    }
+}
+
 void ResonautPlugin::process(float** inputs, float** outputs, VstInt32 frames)
 {
+    followEditor();
     if (isBypassed())
         bypassBlock(inputs, outputs, frames, true);
     else
@@ -128,6 +139,7 @@ void ResonautPlugin::process(float** inputs, float** outputs, VstInt32 frames)
 
 void ResonautPlugin::processReplacing(float** inputs, float** outputs, VstInt32 frames)
 {
+    followEditor();
     if (isBypassed())
         bypassBlock(inputs, outputs, frames, false);
     else

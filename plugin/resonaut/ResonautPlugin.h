@@ -49,6 +49,9 @@ protected:
 private:
     /** Time information with the tempo wanted, from the host callback. */
     HostTempo hostTempo() override;
+    /** The modulation history and the level meters, which only the editor shows, are fed
+        while it is open. Audio thread. */
+    void followEditor();
     /** Channels 0 and 1 copied (or added) from input to output as they are. */
     void bypassBlock(float** inputs, float** outputs, VstInt32 frames, bool accumulate) const;
 

@@ -217,6 +217,37 @@ TEST_F(ResonautPluginTest, BypassGivesTheInputSampleForSample)
     EXPECT_NE(outLeft, left);
 }
 
+TEST_F(ResonautPluginTest, HistoryAndMetersAreFedOnlyWhileTheEditorIsOpen)
+{
+    resume();
+    std::vector<float> left(512, 0.1f), right(512, -0.1f), outLeft(512), outRight(512);
+    float* in[2] = {left.data(), right.data()};
+    float* out[2] = {outLeft.data(), outRight.data()};
+    ResonautAlgorithm* algorithm = plugin->getResonautAlgorithm();
+    ASSERT_NE(algorithm, nullptr);
+    const auto oldest = [&]
+    {
+        const float* start = nullptr;
+        algorithm->command(ResonautAlgorithm::commandHistory, &start, sizeof start);
+        return start;
+    };
+    const float* before = oldest();
+    effect->processReplacing(effect, in, out, 512);
+    EXPECT_EQ(oldest(), before);
+    EXPECT_EQ(algorithm->getInputPeak(0), 0.0f);
+
+    plugin->setStateFlags(TSFAudioEffectX::stateEditorOpen);
+    effect->processReplacing(effect, in, out, 512);
+    EXPECT_EQ(oldest(), before + 512);
+    EXPECT_FLOAT_EQ(algorithm->getInputPeak(0), 0.1f);
+
+    plugin->clearStateFlags(TSFAudioEffectX::stateEditorOpen);
+    algorithm->resetPeaks(true, true);
+    effect->process(effect, in, out, 512);
+    EXPECT_EQ(oldest(), before + 512);
+    EXPECT_EQ(algorithm->getInputPeak(0), 0.0f);
+}
+
 TEST_F(ResonautPluginTest, SelectingASyncedProgramTakesTheHostTempo)
 {
     TestHost::state().giveTimeInfo = true;

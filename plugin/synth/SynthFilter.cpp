@@ -47,6 +47,18 @@ CommonResult SynthFilter::setOutputBuffer(int index, float* buffer)
     return Result::ok;
 }
 
+CommonResult SynthFilter::processInPlace(float* buffer, int frames, float sampleRate)
+{
+    if (audioInputs_ != 1)
+        return Result::badAudioInput;
+    if (!buffer)
+        return Result::nullArgument;
+    inputs_[0] = buffer;
+    if (frames > 0)
+        processAudio(frames, sampleRate);
+    return Result::ok;
+}
+
 CommonResult SynthFilter::deliverInput(int index, float* buffer, int frames, float sampleRate)
 {
     if (index < 0 || index >= audioInputs_)

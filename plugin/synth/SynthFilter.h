@@ -29,6 +29,10 @@ public:
         inputs. When the last expected input has arrived, processes input 0 in place and
         delivers it downstream. */
     CommonResult deliverInput(int index, float* buffer, int frames, float sampleRate);
+    /** Processes `buffer` in place as the only input of a one-input node, without delivering
+        it downstream: for a caller that runs the stages of its chains itself. Answers
+        0x80000007 for a node with more inputs. */
+    CommonResult processInPlace(float* buffer, int frames, float sampleRate);
 
 protected:
     SynthFilter() = default;
@@ -36,6 +40,8 @@ protected:
     /** The node's DSP on its input buffer 0, in place. */
     virtual void processAudio(int frames, float sampleRate) = 0;
     float* inputBuffer(int index) const { return inputs_[index]; }
+    /** Sets input 0 for a block processed by the node's own caller (see processInPlace). */
+    void takeBuffer(float* buffer) { inputs_[0] = buffer; }
 
 private:
     struct Link

@@ -1,5 +1,7 @@
 #include "synth/SynthLFO2.h"
 
+#include "synth/detail/TurnSine.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -15,7 +17,7 @@ float waveValue(int waveform, float phase, float random)
     switch (waveform)
     {
     case 0:
-        return float(std::sin(2.0 * std::numbers::pi * phase));
+        return detail::sineOfTurns(phase);
     case 1:
         return 1.0f - 2.0f * phase; // falling ramp
     case 2:

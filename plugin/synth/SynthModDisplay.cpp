@@ -67,7 +67,7 @@ void SynthModDisplay::advanceHistory(int frames)
     const SynthEventList* events = pull();
     // The output list holds every change of the input, so holding its values between events
     // reproduces the input sample by sample.
-    float held = history_[std::size_t((position_ + historyLength - 1) % historyLength)];
+    float held = held_;
     const SynthEvent* const list = events ? events->events() : nullptr;
     const int count = events ? events->count : 0;
     float* const ring = history_.data();
@@ -96,6 +96,15 @@ void SynthModDisplay::advanceHistory(int frames)
         i = end;
     }
     position_ = position;
+    held_ = held;
+    pulled_ = false;
+    events_ = nullptr;
+}
+
+void SynthModDisplay::skipHistory()
+{
+    if (const SynthEventList* events = pull())
+        held_ = events->events()[events->count - 1].value;
     pulled_ = false;
     events_ = nullptr;
 }

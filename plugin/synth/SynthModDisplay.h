@@ -30,6 +30,9 @@ public:
     /** Writes one value per sample of the block (the held value between events) and moves
         the ring on by `frames`. Pulls the input when nothing has pulled it this block. */
     void advanceHistory(int frames);
+    /** Takes the block's input as `advanceHistory` does without writing the ring: while
+        nobody shows the history, only the held value follows the input. */
+    void skipHistory();
     /** The oldest of the `historyLength` most recent values; the rest follow it in memory. */
     const float* historyStart() const;
 
@@ -41,6 +44,8 @@ private:
 
     std::vector<float> history_;
     int position_ = 0;
+    /** The input's value at the end of the last block taken. */
+    float held_ = 0.0f;
     bool pulled_ = false;
     SynthEventList* events_ = nullptr;
     SynthChangedValue changed_;

@@ -43,6 +43,24 @@ TEST_F(SynthModDisplayTest, PassesOnlyChangesOncePerOffset)
     EXPECT_EQ(out->events()[1].offset(), 5);
 }
 
+TEST_F(SynthModDisplayTest, SkippedBlocksLeaveTheRingAndResumeAtTheCurrentValue)
+{
+    rig.blockStart(8);
+    source->send(0, 3, 0.25f);
+    display->skipHistory();
+    rig.blockStart(8);
+    display->skipHistory();
+    const float* before = display->historyStart();
+    EXPECT_EQ(before[SynthModDisplay::historyLength - 1], 0.0f);
+
+    // Recording again: the value the input has held since the skipped block.
+    rig.blockStart(8);
+    display->advanceHistory(8);
+    const float* newest = display->historyStart() + SynthModDisplay::historyLength - 8;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(newest[i], 0.25f) << "sample " << i;
+}
+
 TEST_F(SynthModDisplayTest, HistoryHoldsValuesSampleBySampleInTimeOrder)
 {
     rig.blockStart(8);

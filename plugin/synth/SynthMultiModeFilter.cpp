@@ -39,11 +39,16 @@ void SynthMultiModeFilter::onTargetChanged()
 
 void SynthMultiModeFilter::glideThrough(int from, int to)
 {
-    for (int i = from; i < to && currentWarp_ != targetWarp_; ++i)
+    // In locals: planning may run the audio pass, which never reads them.
+    float current = currentWarp_;
+    const float target = targetWarp_;
+    const float step = glideStep_;
+    for (int i = from; i < to && current != target; ++i)
     {
-        currentWarp_ = detail::glideTowards(currentWarp_, targetWarp_, glideStep_);
-        planStages(currentWarp_, i);
+        current = detail::glideTowards(current, target, step);
+        planStages(current, i);
     }
+    currentWarp_ = current;
 }
 
 } // namespace Tessera

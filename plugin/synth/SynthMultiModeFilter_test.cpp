@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <ostream>
 #include <random>
@@ -209,6 +210,20 @@ TEST_F(MultiModeRig, HighPassFrequencyZeroSwitchesTheStageOffAnyOtherValueOn)
     EXPECT_TRUE(filter->isHighPassOn());
 }
 
+TEST_F(MultiModeRig, UntunedHighPassGivesItsInputBackAndKeepsItsStatesOnIt)
+{
+    // Until a high-pass frequency arrives the stage stands at k = 0: y = x - x1 + y1.
+    ASSERT_TRUE(filter->isHighPassOn());
+    std::vector<float> block(64);
+    for (int i = 0; i < 64; ++i)
+        block[std::size_t(i)] = float(std::sin(0.7 * i)) * 0.5f;
+    const float last = block.back();
+    run(block, 0, 64);
+    const detail::FirstOrderStage& stage = filter->highPassStage();
+    EXPECT_EQ(stage.x1, double(last));
+    EXPECT_EQ(stage.y1, double(last));
+}
+
 TEST_F(MultiModeRig, TargetIsHeldAt045TimesTheSampleRate)
 {
     std::vector<float> block(16, 0.0f);
@@ -382,6 +397,81 @@ TEST(SynthMultiModeFilterSetUp, DeclaresTwelveUnipolarInputsAskingOneMillisecond
     EXPECT_STREQ(filter.inputDescriptor(11).name, "Bypass");
     EXPECT_STREQ(filter.getName(), "ResFilter synth module");
     EXPECT_EQ(filter.updateIntervalMs(), 1.0f);
+}
+
+TEST(SynthResFilterPair, GivesEachFilterTheSamplesItGivesAlone)
+{
+    // Two pairs of twins: one pair through processPair, the other each alone. Blocks without
+    // changes go through the shared loop; changes on one side, different slopes and the
+    // high-pass switched on make it fall back to a pass per filter.
+    SynthTestRig rig;
+    constexpr int block = 256;
+    SynthMultiModeFilter* pairA = rig.make<SynthMultiModeFilter>();
+    SynthMultiModeFilter* pairB = rig.make<SynthMultiModeFilter>();
+    SynthMultiModeFilter* aloneA = rig.make<SynthMultiModeFilter>();
+    SynthMultiModeFilter* aloneB = rig.make<SynthMultiModeFilter>();
+    ScriptedSource* a = rig.scripted(12);
+    ScriptedSource* b = rig.scripted(12);
+    ScriptedSource* twinA = rig.scripted(12);
+    ScriptedSource* twinB = rig.scripted(12);
+    for (int i = 0; i < 12; ++i)
+    {
+        ASSERT_EQ(a->connect(i, pairA, i), Result::ok);
+        ASSERT_EQ(b->connect(i, pairB, i), Result::ok);
+        ASSERT_EQ(twinA->connect(i, aloneA, i), Result::ok);
+        ASSERT_EQ(twinB->connect(i, aloneB, i), Result::ok);
+    }
+    ASSERT_TRUE(rig.start(fs, block));
+    using Send = std::function<void(int, int, float)>;
+    const Send sendA = [&](int input, int offset, float value)
+    {
+        a->send(input, offset, value);
+        twinA->send(input, offset, value);
+    };
+    const Send sendB = [&](int input, int offset, float value)
+    {
+        b->send(input, offset, value);
+        twinB->send(input, offset, value);
+    };
+
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+    std::vector<float> left(block), right(block);
+    for (int n = 0; n < 12; ++n)
+    {
+        for (const auto& send : {sendA, sendB})
+            if (n == 0)
+            {
+                send(lpFrequency, 0, valueForFrequency(900.0));
+                send(resonance, 0, 0.8f);
+                send(slope, 0, 1.0f);
+            }
+        if (n == 4)
+        {
+            sendA(envAmount, 0, 0.5f);
+            sendA(envModulation, 100, 0.3f);
+            sendA(envModulation, 180, 0.6f);
+        }
+        if (n == 6)
+            sendB(slope, 0, 0.5f); // 18 dB per octave on one side only
+        if (n == 8)
+            sendB(slope, 0, 1.0f);
+        if (n == 10)
+            for (const auto& send : {sendA, sendB})
+                send(hpFrequency, 0, valueForFrequency(200.0));
+        for (int i = 0; i < block; ++i)
+        {
+            left[std::size_t(i)] = noise(random);
+            right[std::size_t(i)] = noise(random);
+        }
+        std::vector<float> pairLeft = left, pairRight = right;
+        rig.blockStart(block);
+        SynthResFilter::processPair(*pairA, pairLeft.data(), *pairB, pairRight.data(), block);
+        ASSERT_EQ(aloneA->processInPlace(left.data(), block, fs), Result::ok);
+        ASSERT_EQ(aloneB->processInPlace(right.data(), block, fs), Result::ok);
+        ASSERT_EQ(pairLeft, left) << "block " << n;
+        ASSERT_EQ(pairRight, right) << "block " << n;
+    }
 }
 
 } // namespace Tessera

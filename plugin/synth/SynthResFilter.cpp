@@ -168,13 +168,13 @@ void SynthResFilter::applyControl(Control control, float v)
     recomputeTarget();
 }
 
-float SynthResFilter::exponentFor(float envelopeTerm) const
+inline float SynthResFilter::exponentFor(float envelopeTerm) const
 {
     const float e = invertEnvelope_ ? 1.0f - envelopeTerm : envelopeTerm;
     return (e * envAmount_ + midiTerm_) * 8.0f + keyFollow_ * keyTerm_;
 }
 
-float SynthResFilter::targetFor(double power) const
+inline float SynthResFilter::targetFor(double power) const
 {
     return std::min(float(power * lpWarp_), warpLimit_);
 }
@@ -194,15 +194,6 @@ void SynthResFilter::onTargetChanged()
 }
 
 void SynthResFilter::glideThrough(int, int) {}
-
-void SynthResFilter::planStages(float theta, int at)
-{
-    if (plan_.count == planCapacity)
-        runPlanned(at);
-    plan_.at[plan_.count] = at;
-    plan_.warp[plan_.count] = theta;
-    ++plan_.count;
-}
 
 void SynthResFilter::computePlanned()
 {
@@ -228,6 +219,123 @@ void SynthResFilter::resetAllStages()
 
 void SynthResFilter::processAudio(int frames, float)
 {
+    controlBlock(frames);
+    finishBlock(frames);
+}
+
+void SynthResFilter::finishBlock(int frames)
+{
+    runPlanned(frames);
+    flushStates();
+}
+
+void SynthResFilter::processPair(SynthResFilter& a, float* aSamples, SynthResFilter& b,
+                                 float* bSamples, int frames)
+{
+    if (frames <= 0)
+        return;
+    a.takeBuffer(aSamples);
+    b.takeBuffer(bSamples);
+    a.controlBlock(frames);
+    b.controlBlock(frames);
+    const HighPass mode = a.highPassMode();
+    const bool together = !a.bypass_ && !b.bypass_ && a.plan_.count == 0 &&
+                          b.plan_.count == 0 && a.audioAt_ == 0 && b.audioAt_ == 0 &&
+                          a.slope_ == b.slope_ && mode == b.highPassMode();
+    if (!together)
+    {
+        a.finishBlock(frames);
+        b.finishBlock(frames);
+        return;
+    }
+    switch (mode)
+    {
+    case HighPass::off:
+        runPairSlope<HighPass::off>(a, b, frames);
+        break;
+    case HighPass::transparent:
+        runPairSlope<HighPass::transparent>(a, b, frames);
+        break;
+    default:
+        runPairSlope<HighPass::on>(a, b, frames);
+        break;
+    }
+    for (SynthResFilter* f : {&a, &b})
+    {
+        f->audioAt_ = frames;
+        f->flushStates();
+    }
+}
+
+template <SynthResFilter::HighPass Stage>
+void SynthResFilter::runPairSlope(SynthResFilter& a, SynthResFilter& b, int frames)
+{
+    switch (a.slope_)
+    {
+    case 1:
+        runPairWith<Stage, 1>(a, b, frames);
+        break;
+    case 2:
+        runPairWith<Stage, 2>(a, b, frames);
+        break;
+    default:
+        runPairWith<Stage, 0>(a, b, frames);
+        break;
+    }
+}
+
+template <SynthResFilter::HighPass Stage, int Slope>
+void SynthResFilter::runPairWith(SynthResFilter& a, SynthResFilter& b, int frames)
+{
+    // Each filter's stages in locals, as in runPlannedWith; the two chains of one sample are
+    // independent, so the processor works on both at once.
+    struct Stages
+    {
+        detail::FirstOrderStage hp;
+        detail::SecondOrderStage m;
+        detail::FirstOrderStage e;
+        detail::SecondOrderStage s;
+
+        float run(double x)
+        {
+            if constexpr (Stage == HighPass::on)
+                x = hp.run(x);
+            x = m.run(x);
+            if constexpr (Slope == 1)
+                x = e.run(x);
+            else if constexpr (Slope == 2)
+                x = s.run(x);
+            return float(x);
+        }
+    };
+    Stages sa{a.highPass_, a.main_, a.extra_, a.second_};
+    Stages sb{b.highPass_, b.main_, b.extra_, b.second_};
+    float* const pa = a.block_;
+    float* const pb = b.block_;
+    if constexpr (Stage == HighPass::transparent)
+    {
+        sa.hp.x1 = sa.hp.y1 = pa[frames - 1];
+        sb.hp.x1 = sb.hp.y1 = pb[frames - 1];
+    }
+    for (int i = 0; i < frames; ++i)
+    {
+        pa[i] = sa.run(pa[i]);
+        pb[i] = sb.run(pb[i]);
+    }
+    for (auto [f, st] : {std::pair{&a, &sa}, std::pair{&b, &sb}})
+    {
+        if constexpr (Stage != HighPass::off)
+            f->highPass_ = st->hp;
+        f->main_ = st->m;
+        if constexpr (Slope == 1)
+            f->extra_ = st->e;
+        else if constexpr (Slope == 2)
+            f->second_ = st->s;
+    }
+}
+
+void SynthResFilter::controlBlock(int frames)
+{
     block_ = inputBuffer(0);
     audioAt_ = controlAt_ = 0;
     // Usually only the modulation input has events; they are read where they lie.
@@ -244,8 +352,6 @@ void SynthResFilter::processAudio(int frames, float)
                 applyControl(controls_[input], event.value);
         }
     advanceControl(frames);
-    runPlanned(frames);
-    flushStates();
 }
 
 void SynthResFilter::advanceControl(int to)
@@ -283,43 +389,53 @@ void SynthResFilter::takeModulation(const SynthEvent* events, int count, int fra
     }
 }
 
+SynthResFilter::HighPass SynthResFilter::highPassMode() const
+{
+    // At k = 0 (the multimode filter's high-pass until a frequency arrives) the stage computes
+    // y = (x - x1) + y1: its input again while its two states are equal.
+    if (hpOff_)
+        return HighPass::off;
+    const bool transparent = highPass_.a1 == 1.0 && highPass_.b0 == 1.0 &&
+                             highPass_.b1 == -1.0 && highPass_.x1 == highPass_.y1;
+    return transparent ? HighPass::transparent : HighPass::on;
+}
+
 void SynthResFilter::runPlanned(int to)
 {
     computePlanned();
     if (bypass_)
         takePlanned();
-    else if (hpOff_)
-    {
-        switch (slope_)
-        {
-        case 1:
-            runPlannedWith<false, 1>(to);
-            break;
-        case 2:
-            runPlannedWith<false, 2>(to);
-            break;
-        default:
-            runPlannedWith<false, 0>(to);
-            break;
-        }
-    }
     else
-    {
-        switch (slope_)
+        switch (highPassMode())
         {
-        case 1:
-            runPlannedWith<true, 1>(to);
+        case HighPass::off:
+            runPlannedSlope<HighPass::off>(to);
             break;
-        case 2:
-            runPlannedWith<true, 2>(to);
+        case HighPass::transparent:
+            runPlannedSlope<HighPass::transparent>(to);
             break;
         default:
-            runPlannedWith<true, 0>(to);
+            runPlannedSlope<HighPass::on>(to);
             break;
         }
-    }
     plan_.count = 0;
     audioAt_ = std::max(audioAt_, to);
+}
+
+template <SynthResFilter::HighPass Stage> void SynthResFilter::runPlannedSlope(int to)
+{
+    switch (slope_)
+    {
+    case 1:
+        runPlannedWith<Stage, 1>(to);
+        break;
+    case 2:
+        runPlannedWith<Stage, 2>(to);
+        break;
+    default:
+        runPlannedWith<Stage, 0>(to);
+        break;
+    }
 }
 
 void SynthResFilter::takePlanned()
@@ -328,8 +444,9 @@ void SynthResFilter::takePlanned()
         takeChange(slope_, plan_.extra[c], plan_.main[c], extra_, main_, second_);
 }
 
-template <bool HighPassOn, int Slope> void SynthResFilter::runPlannedWith(int to)
+template <SynthResFilter::HighPass Stage, int Slope> void SynthResFilter::runPlannedWith(int to)
 {
+    constexpr bool HighPassOn = Stage == HighPass::on;
     // The stages live in locals (registers) through the whole stretch and are written back
     // at its end.
     detail::FirstOrderStage hp = highPass_;
@@ -349,6 +466,10 @@ template <bool HighPassOn, int Slope> void SynthResFilter::runPlannedWith(int to
     };
     float* const samples = block_;
     int i = audioAt_;
+    // The transparent stage's states both follow the last input, as running it leaves them.
+    if constexpr (Stage == HighPass::transparent)
+        if (to > i)
+            hp.x1 = hp.y1 = samples[to - 1];
     for (int c = 0; c < plan_.count; ++c)
     {
         for (; i < plan_.at[c]; ++i)
@@ -357,7 +478,7 @@ template <bool HighPassOn, int Slope> void SynthResFilter::runPlannedWith(int to
     }
     for (; i < to; ++i)
         samples[i] = run(samples[i]);
-    if constexpr (HighPassOn)
+    if constexpr (Stage != HighPass::off)
         highPass_ = hp;
     main_ = m;
     if constexpr (Slope == 1)

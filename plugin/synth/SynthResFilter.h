@@ -43,10 +43,19 @@ public:
     void setSampleRate(float rate) override;
     float updateIntervalMs() const override { return 1.0f; }
 
+    /** Processes a block of each of two filters in place, as `processInPlace` on each would,
+        with the same results. While neither changes its stages within the block and both run
+        the same stages, their samples go through one loop: the two feedback paths then
+        overlap instead of waiting on each other. Audio thread. */
+    static void processPair(SynthResFilter& a, float* aSamples, SynthResFilter& b,
+                            float* bSamples, int frames);
+
     float getQ() const { return q_; }
     int getSlope() const { return slope_; }
     bool isHighPassOn() const { return !hpOff_; }
     bool isBypassed() const { return bypass_; }
+    /** The high-pass stage's coefficients and states as the last block left them. */
+    const detail::FirstOrderStage& highPassStage() const { return highPass_; }
     /** The warp value pi * f / fs the cutoff aims at. */
     float targetWarp() const { return targetWarp_; }
 
@@ -75,7 +84,14 @@ protected:
 
     /** Plans the cutoff-dependent stages for warp `theta`, taken (without reset) just before
         sample `at`. */
-    void planStages(float theta, int at);
+    void planStages(float theta, int at)
+    {
+        if (plan_.count == planCapacity)
+            runPlanned(at);
+        plan_.at[plan_.count] = at;
+        plan_.warp[plan_.count] = theta;
+        ++plan_.count;
+    }
     /** Where the control pass stands in the current block. */
     int controlPosition() const { return controlAt_; }
 
@@ -106,6 +122,11 @@ private:
     float exponentFor(float envelopeTerm) const;
     /** The target warp for 2^exponent. */
     float targetFor(double power) const;
+    /** The control pass over a block: events applied, changes planned, the audio run where
+        a change needs it first. */
+    void controlBlock(int frames);
+    /** The audio pass's remainder up to `frames` and the end-of-block tidying. */
+    void finishBlock(int frames);
     /** Moves the control pass on to sample `to`. */
     void advanceControl(int to);
     /** Takes a block's events when they are all on the envelope-modulation input. */
@@ -117,7 +138,23 @@ private:
     void runPlanned(int to);
     /** Works out the coefficients of every planned change. */
     void computePlanned();
-    template <bool HighPassOn, int Slope> void runPlannedWith(int to);
+    /** How the audio pass treats the high-pass stage: skipped (off), run, or passed through
+        while it stands at k = 0 with equal states, where it gives its input back. */
+    enum class HighPass
+    {
+        off,
+        on,
+        transparent
+    };
+    template <HighPass Stage, int Slope> void runPlannedWith(int to);
+    /** Which way the audio pass treats the high-pass stage now. */
+    HighPass highPassMode() const;
+    /** Both filters' whole blocks through one loop (no planned changes, same stages). */
+    template <HighPass Stage, int Slope>
+    static void runPairWith(SynthResFilter& a, SynthResFilter& b, int frames);
+    template <HighPass Stage>
+    static void runPairSlope(SynthResFilter& a, SynthResFilter& b, int frames);
+    template <HighPass Stage> void runPlannedSlope(int to);
     /** Takes the planned changes without running samples (while bypassed). */
     void takePlanned();
 

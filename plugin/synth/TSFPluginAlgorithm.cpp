@@ -2,13 +2,27 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <experimental/simd>
 #include <new>
 
 namespace Tessera
 {
 namespace
 {
+
+namespace stdx = std::experimental;
+/** Magnitude bit patterns, four at a time: below 2^31, so they order as signed words too,
+    which SSE2 compares natively. */
+using Bits4 = stdx::fixed_size_simd<std::int32_t, 4>;
+
+inline Bits4 magnitudeBits4(const float* samples)
+{
+    std::int32_t words[4];
+    std::memcpy(words, samples, sizeof words);
+    return Bits4(words, stdx::element_aligned) & 0x7FFFFFFF;
+}
 
 /** Magnitude as the float's bit pattern with the sign cleared: orders non-negative floats. */
 inline std::uint32_t magnitudeBits(float x)
@@ -278,45 +292,44 @@ void TSFPluginAlgorithm::gainMono(float* samples, int frames, float gain)
         samples[i] *= gain;
 }
 
-// The peak loops keep four running maxima: one chain per lane lets the compiler overlap
-// them (measured about 1.5 times faster than a single running maximum).
+// The peak loops compare four magnitudes at a time (the gain too is applied four at a time).
 void TSFPluginAlgorithm::gainAndPeakMono(float* samples, int frames, float gain, float& peak)
 {
-    std::uint32_t m0 = magnitudeBits(peak), m1 = 0, m2 = 0, m3 = 0;
+    using Float4 = stdx::fixed_size_simd<float, 4>;
+    Bits4 m = 0;
     int i = 0;
     for (; i + 4 <= frames; i += 4)
     {
-        samples[i] *= gain;
-        samples[i + 1] *= gain;
-        samples[i + 2] *= gain;
-        samples[i + 3] *= gain;
-        m0 = std::max(m0, magnitudeBits(samples[i]));
-        m1 = std::max(m1, magnitudeBits(samples[i + 1]));
-        m2 = std::max(m2, magnitudeBits(samples[i + 2]));
-        m3 = std::max(m3, magnitudeBits(samples[i + 3]));
+        (Float4(samples + i, stdx::element_aligned) * gain)
+            .copy_to(samples + i, stdx::element_aligned);
+        m = stdx::max(m, magnitudeBits4(samples + i));
     }
+    std::uint32_t m0 = magnitudeBits(peak);
     for (; i < frames; ++i)
     {
         samples[i] *= gain;
         m0 = std::max(m0, magnitudeBits(samples[i]));
     }
-    raisePeak(peak, std::max(std::max(m0, m1), std::max(m2, m3)));
+    raisePeak(peak, std::max(m0, std::uint32_t(stdx::hmax(m))));
 }
 
 void TSFPluginAlgorithm::peakMono(const float* samples, int frames, float& peak)
 {
-    std::uint32_t m0 = magnitudeBits(peak), m1 = 0, m2 = 0, m3 = 0;
+    // Two accumulators, so that consecutive comparisons do not wait on each other.
+    Bits4 m = 0, n = 0;
     int i = 0;
-    for (; i + 4 <= frames; i += 4)
+    for (; i + 8 <= frames; i += 8)
     {
-        m0 = std::max(m0, magnitudeBits(samples[i]));
-        m1 = std::max(m1, magnitudeBits(samples[i + 1]));
-        m2 = std::max(m2, magnitudeBits(samples[i + 2]));
-        m3 = std::max(m3, magnitudeBits(samples[i + 3]));
+        m = stdx::max(m, magnitudeBits4(samples + i));
+        n = stdx::max(n, magnitudeBits4(samples + i + 4));
     }
+    m = stdx::max(m, n);
+    for (; i + 4 <= frames; i += 4)
+        m = stdx::max(m, magnitudeBits4(samples + i));
+    std::uint32_t m0 = magnitudeBits(peak);
     for (; i < frames; ++i)
         m0 = std::max(m0, magnitudeBits(samples[i]));
-    raisePeak(peak, std::max(std::max(m0, m1), std::max(m2, m3)));
+    raisePeak(peak, std::max(m0, std::uint32_t(stdx::hmax(m))));
 }
 
 void TSFPluginAlgorithm::gainStereo(float* left, float* right, int frames, float gainLeft,

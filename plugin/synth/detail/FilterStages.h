@@ -135,7 +135,10 @@ struct SecondOrderStage
 
     double run(double x)
     {
-        const double y = b0 * x + b1 * x1 + b2 * x2 + a1 * y1 + a2 * y2;
+        // The previous output enters last: the terms that do not wait on it are summed while
+        // the previous sample is still being worked out, so a sample costs one multiply and
+        // one add of latency on the feedback path.
+        const double y = (b0 * x + b1 * x1) + (b2 * x2 + a2 * y2) + a1 * y1;
         x2 = x1;
         x1 = x;
         y2 = y1;
