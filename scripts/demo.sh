@@ -23,20 +23,22 @@ section_failed() {
 # same_picture <png> <png>: true when the two are the same size and pixels.
 same_picture() { compare -metric AE "$1" "$2" null: >/dev/null 2>&1; }
 
-# shot_when_painted <section> <window id|root> <png> [previous png] [import options]:
+# shot_when_painted <section> <window id|root> <png> [previous png] [import options] [moving]:
 # photographs the window once it has painted: two shots 0.3 s apart are the same
-# picture, it is not a single colour (an unpainted window is black), and it differs
-# from the previous page's picture when one is named (the click has changed the
-# page). After 15 s the section fails and the last shot is kept.
+# picture (not asked of a window whose picture moves by itself, such as a plug-in's
+# meters: "moving"), it is not a single colour (an unpainted window is black), and it
+# differs from the previous page's picture when one is named (the click has changed
+# the page). After 15 s the section fails and the last shot is kept.
 shot_when_painted() {
-    local section="$1" window="$2" png="$3" previous="${4:-}" options="${5:-}"
+    local section="$1" window="$2" png="$3" previous="${4:-}" options="${5:-}" moving="${6:-}"
     local a="$work/shot-a.png" b="$work/shot-b.png"
     rm -f "$a" "$b"
     for _ in $(seq 50); do
         sleep 0.3
         # shellcheck disable=SC2086 # options are words for import
         import -window "$window" $options "$b" 2>/dev/null || continue
-        if [ -f "$a" ] && same_picture "$a" "$b" && [ "$(identify -format %k "$b")" -gt 1 ] &&
+        if [ -f "$a" ] && { [ -n "$moving" ] || same_picture "$a" "$b"; } &&
+            [ "$(identify -format %k "$b")" -gt 1 ] &&
             { [ -z "$previous" ] || ! same_picture "$b" "$previous"; }; then
             mv "$b" "$png"
             return 0
@@ -203,7 +205,7 @@ else
         sleep 0.1
     done
     if [ -n "$pw" ]; then
-        shot_when_painted "Resonaut's window" "$pw" "$PWD/build/demo/screenshot-resonaut.png" &&
+        shot_when_painted "Resonaut's window" "$pw" "$PWD/build/demo/screenshot-resonaut.png" "" "" moving &&
             echo "Resonaut's window in the rack: $PWD/build/demo/screenshot-resonaut.png"
     else
         section_failed "Resonaut's window" "a double click on Resonaut's box opened no window"
