@@ -349,7 +349,7 @@ fi
 
 echo
 if [ ${#failed_sections[@]} -gt 0 ]; then
-    echo "== the demo ended with failed sections: ${failed_sections[*]}" >&2
+    echo "== the demo ended with failed sections: $(printf '%s\n' "${failed_sections[@]}" | awk '!seen[$0]++' | paste -sd ';' | sed 's/;/; /g')" >&2
     exit 1
 fi
 echo "== every section of the demo ran"
