@@ -11,6 +11,61 @@ bash scripts/deps.sh demo
 bash scripts/build.sh
 
 program="$PWD/build/demo/sonaro"
+
+# Sections that failed are named as they fail and again at the end; the demo then
+# exits with 1.
+failed_sections=()
+section_failed() {
+    echo "   FAILED ($1): $2" >&2
+    failed_sections+=("$1")
+}
+
+# same_picture <png> <png>: true when the two are the same size and pixels.
+same_picture() { compare -metric AE "$1" "$2" null: >/dev/null 2>&1; }
+
+# shot_when_painted <section> <window id|root> <png> [previous png] [import options] [moving]:
+# photographs the window once it has painted: two shots 0.3 s apart are the same
+# picture (not asked of a window whose picture moves by itself, such as a plug-in's
+# meters: "moving"), it is not a single colour (an unpainted window is black), and it
+# differs from the previous page's picture when one is named (the click has changed
+# the page). After 15 s the section fails and the last shot is kept.
+shot_when_painted() {
+    local section="$1" window="$2" png="$3" previous="${4:-}" options="${5:-}" moving="${6:-}"
+    local a="$work/shot-a.png" b="$work/shot-b.png"
+    rm -f "$a" "$b"
+    for _ in $(seq 50); do
+        sleep 0.3
+        # shellcheck disable=SC2086 # options are words for import
+        import -window "$window" $options "$b" 2>/dev/null || continue
+        if [ -f "$a" ] && { [ -n "$moving" ] || same_picture "$a" "$b"; } &&
+            [ "$(identify -format %k "$b")" -gt 1 ] &&
+            { [ -z "$previous" ] || ! same_picture "$b" "$previous"; }; then
+            mv "$b" "$png"
+            return 0
+        fi
+        mv "$b" "$a"
+    done
+    [ -f "$a" ] && mv "$a" "$png"
+    section_failed "$section" "the picture did not settle on a new painted page ($png)"
+    return 1
+}
+
+# check_no_box <section>: names every window of the program that is neither the main
+# window nor a plug-in's (a message box such as "提示"), photographs it, closes it
+# with Return and fails the section.
+boxes_seen=0
+check_no_box() {
+    local w name
+    sleep 0.3
+    for w in $(xdotool search --all --onlyvisible --pid "$app" --name . 2>/dev/null || true); do
+        name="$(xdotool getwindowname "$w" 2>/dev/null || true)"
+        case "$name" in "" | Sonaro* | *Resonaut*) continue ;; esac
+        boxes_seen=$((boxes_seen + 1))
+        import -window "$w" "$PWD/build/demo/screenshot-box-$boxes_seen.png" 2>/dev/null || true
+        section_failed "$1" "a message box \"$name\" appeared (build/demo/screenshot-box-$boxes_seen.png)"
+        xdotool key --window "$w" Return 2>/dev/null || true
+    done
+}
 title="Sonaro音效平台 V1.3"
 
 # The account and content service: the reference service (companion/service) on
@@ -51,7 +106,9 @@ else
     # The recording studio records the default input: here a private sound server's
     # 440 Hz tone played with a short latency into a null sink whose monitor is the
     # default source (as in scripts/e2e/studio.sh); its output goes to another null sink.
-    if start_pulse; then
+    if ! start_pulse; then
+        section_failed "recording studio" "the private sound server did not start (pulseaudio)"
+    else
         add_null_sink demo_out >/dev/null && pactl set-default-sink demo_out
         if add_null_sink demo_mic >/dev/null; then
             sox -n -r 48000 -c 2 -b 16 -t raw - synth 600 sine 440 gain -6 2>/dev/null |
@@ -76,69 +133,84 @@ else
     sleep 2
     wid="$(xdotool search --all --onlyvisible --pid "$app" --name "^Sonaro" 2>/dev/null | head -n1)"
     screenshot="$PWD/build/demo/screenshot.png"
-    import -window "$wid" "$screenshot"
+    shot_when_painted main "$wid" "$screenshot" || true
     echo "window: $(xprop -id "$wid" WM_NAME | sed 's/^[^=]*= //'), $(xwininfo -id "$wid" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w " x " h}')"
     echo "screenshot: $screenshot"
+    check_no_box "main window"
 
     # The sound pad: the second button of the left strip (rows of 50 under the
     # portrait). Its demo keys on the numeric pad 1 to 3 are bound (pink).
     xdotool mousemove --window "$wid" 50 125 click 1
-    sleep 1
     soundpad="$PWD/build/demo/screenshot-soundpad.png"
-    import -window "$wid" "$soundpad"
-    echo "sound pad: $soundpad"
+    shot_when_painted "sound pad" "$wid" "$soundpad" "$screenshot" && echo "sound pad: $soundpad"
+    check_no_box "sound pad"
 
     # The account menu of the portrait (logged in by the demo account's cache).
     if [ -n "$service_pid" ]; then
         xdotool mousemove --window "$wid" 75 25 click 1
-        sleep 1
         account="$PWD/build/demo/screenshot-account-menu.png"
-        import -window root -crop 420x320+0+0 "$account"
+        shot_when_painted "account menu" root "$account" "$soundpad" "-crop 420x320+0+0" &&
+            echo "account menu: $account"
         xdotool key Escape
-        echo "account menu: $account"
+        check_no_box "account menu"
     fi
 
     # The embedded browser: the shop page of the sound pad's "在线音效" tab and the
     # forum page "教程" with its four buttons, both pages of the service.
+    last_page="$soundpad"
     if [ -n "$service_pid" ]; then
         xdotool mousemove --window "$wid" 250 20 click 1
-        sleep 2
         online="$PWD/build/demo/screenshot-online-sounds.png"
-        import -window "$wid" "$online"
-        echo "online sound shop (embedded browser): $online"
+        shot_when_painted "online sound shop" "$wid" "$online" "$soundpad" &&
+            echo "online sound shop (embedded browser): $online"
+        check_no_box "online sound shop"
         xdotool mousemove --window "$wid" 50 225 click 1
-        sleep 1
         forum="$PWD/build/demo/screenshot-forum.png"
-        import -window "$wid" "$forum"
-        echo "forum page: $forum"
+        shot_when_painted "forum page" "$wid" "$forum" "$online" && echo "forum page: $forum"
+        check_no_box "forum page"
+        last_page="$forum"
     fi
 
     # The recording studio: the third button of the left strip; two seconds in slot 1
     # (its record button at the page's top left) show their waveform.
+    take="$PWD/build/demo/wav/rec1.flac"
+    rm -f "$take"
     xdotool mousemove --window "$wid" 50 175 click 1
-    sleep 0.5
+    studio_page="$work/studio-page.png"
+    shot_when_painted "recording studio" "$wid" "$studio_page" "$last_page" >/dev/null || true
     xdotool mousemove --window "$wid" 120 20 click 1
     sleep 2
     xdotool mousemove --window "$wid" 120 20 click 1
-    sleep 1
+    for _ in $(seq 50); do [ -s "$take" ] && break; sleep 0.1; done
     studio="$PWD/build/demo/screenshot-studio.png"
-    import -window "$wid" "$studio"
-    echo "recording studio: $studio (take: build/demo/wav/rec1.flac)"
+    shot_when_painted "recording studio" "$wid" "$studio" "$studio_page" || true
+    check_no_box "recording studio"
+    if [ -s "$take" ]; then
+        echo "recording studio: $studio (take: build/demo/wav/rec1.flac, $(stat -c %s "$take") bytes)"
+    else
+        section_failed "recording studio" "no take was written (build/demo/wav/rec1.flac)"
+    fi
 
     # The effect rack (the first page, shown at start): its effects, plug-ins and the
     # graph of effect/default.efx; a double click on Resonaut's box opens its editor.
     xdotool mousemove --window "$wid" 50 75 click 1
-    sleep 1
     rack="$PWD/build/demo/screenshot-rack.png"
-    import -window "$wid" "$rack"
-    echo "effect rack: $rack"
+    shot_when_painted "effect rack" "$wid" "$rack" "$studio" && echo "effect rack: $rack"
+    check_no_box "effect rack"
     xdotool mousemove --window "$wid" 650 445 click --repeat 2 --delay 80 1
-    sleep 2
-    pw="$(xdotool search --all --onlyvisible --pid "$app" --name "Resonaut" 2>/dev/null | head -n1 || true)"
+    pw=""
+    for _ in $(seq 50); do
+        pw="$(xdotool search --all --onlyvisible --pid "$app" --name "Resonaut" 2>/dev/null | head -n1 || true)"
+        [ -n "$pw" ] && break
+        sleep 0.1
+    done
     if [ -n "$pw" ]; then
-        import -window "$pw" "$PWD/build/demo/screenshot-resonaut.png"
-        echo "Resonaut's window in the rack: $PWD/build/demo/screenshot-resonaut.png"
+        shot_when_painted "Resonaut's window" "$pw" "$PWD/build/demo/screenshot-resonaut.png" "" "" moving &&
+            echo "Resonaut's window in the rack: $PWD/build/demo/screenshot-resonaut.png"
+    else
+        section_failed "Resonaut's window" "a double click on Resonaut's box opened no window"
     fi
+    check_no_box "Resonaut's window"
 
     # The same quit as the tray menu's "退出".
     kill -TERM "$app"
@@ -156,7 +228,8 @@ if [ -n "$service_pid" ] && [ -x "$shot" ]; then
     echo "== download box: \"${first%.mp3}\" and \"missing/item\" into \"$category\""
     "$shot" build/demo "http://127.0.0.1:${port:-8090}" "$category" build/demo/screenshot-download-box.png \
         "1:${first%.mp3}" "1:missing/item" &&
-        echo "download box: $PWD/build/demo/screenshot-download-box.png"
+        echo "download box: $PWD/build/demo/screenshot-download-box.png" ||
+        section_failed "download box" "its screenshot program failed"
     echo "record: build/demo/setting/down-record.xml"
 fi
 
@@ -232,7 +305,8 @@ if [ -x "$snvad" ] && [ -x "$engine" ]; then
     echo "   and the demo's effect (Resonaut) to snvad_srv's virtual microphone; music (1 kHz)"
     echo "   played into \"Sonaro虚拟设备\" and listen-only audio (2 kHz) into \"只听不混音设备\","
     echo "   stereo mix off then on; levels in dBFS as parecord records them"
-    bash scripts/e2e/engine.sh "$snvad" "$engine" "$PWD/build/demo/effect/default.efx"
+    bash scripts/e2e/engine.sh "$snvad" "$engine" "$PWD/build/demo/effect/default.efx" ||
+        section_failed "voice engine" "its scene stopped early: its message is above"
 fi
 
 # Plug-ins that fail while the engine runs (small test plug-ins, built with the tests):
@@ -245,7 +319,7 @@ if [ -x "$snvad" ] && [ -x "$engine" ] && [ -x "$bridge" ] && [ -f "$faulty/Proc
     echo "== faulty plug-ins: one that crashes, one that hangs and one that puts out NaN,"
     echo "   each through the plug-in bridge while the engine runs"
     bash scripts/e2e/engine_bridge.sh "$PWD/$snvad" "$PWD/$engine" "$PWD/$bridge" "$PWD/$faulty" ||
-        echo "   the faulty plug-ins' scene stopped early: its message is above"
+        section_failed "faulty plug-ins" "the scene stopped early: its message is above"
 fi
 
 # The engine switch in the program itself, on a private sound server and Xvfb of its
@@ -256,7 +330,7 @@ if [ -x "$snvad" ] && [ -f build/demo/rirUdizo.so ]; then
     echo
     echo "== the engine page: the switch on and off in the program, with its screenshots"
     bash scripts/e2e/engine_page.sh "$PWD/build/demo" "$snvad" "$PWD/build/demo/engine-page" ||
-        echo "   the engine page's scene stopped early: its message is above"
+        section_failed "engine page" "the scene stopped early: its message is above"
 fi
 
 # The engine's switching of the system's endpoints, on a private sound server of its
@@ -269,5 +343,13 @@ if [ -x "$endpoints" ]; then
     echo "== system endpoints: the engine makes \"Sonaro虚拟设备\" the default and switches the"
     echo "   other endpoints off (suspended), \"只听不混音设备\" aside, and gives them back;"
     echo "   \"恢复系统音频设置\" after a crash (setting/restore-devices.xml)"
-    bash scripts/e2e/endpoints.sh "$endpoints"
+    bash scripts/e2e/endpoints.sh "$endpoints" ||
+        section_failed "system endpoints" "the scene stopped early: its message is above"
 fi
+
+echo
+if [ ${#failed_sections[@]} -gt 0 ]; then
+    echo "== the demo ended with failed sections: $(printf '%s\n' "${failed_sections[@]}" | awk '!seen[$0]++' | paste -sd ';' | sed 's/;/; /g')" >&2
+    exit 1
+fi
+echo "== every section of the demo ran"

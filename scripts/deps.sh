@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, skipping what is already there.
-#   scripts/deps.sh build|test|demo|windows
+#   scripts/deps.sh build|test|demo|package|windows [--list]
+# With --list it prints the set's packages, one a line, and installs nothing.
 set -euo pipefail
 
 build_pkgs=(cmake ninja-build g++ pkg-config ccache mold)
@@ -11,6 +12,8 @@ build_pkgs+=(libcairo2-dev libx11-dev libxtst-dev)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev fst-dev ardour)
 # The effect's benchmark: mda RezFilter, loaded through lilv, as the yardstick of its cost.
 test_pkgs+=(mda-lv2 liblilv-dev)
+# zenity: the plug-in editor's message box and file dialogs at run time.
+display_pkgs=(zenity xvfb xdotool x11-utils x11-apps imagemagick wmdocker)
 # The host program: JUCE and what its modules compile against.
 host_pkgs=(juce-modules-source libjack-jackd2-dev libflac-dev libvorbis-dev libogg-dev
            libcurl4-openssl-dev)
@@ -27,15 +30,15 @@ host_pkgs+=(libsodium-dev libcpp-httplib-dev libsqlite3-dev)
 # The voice engine: the card lists (ALSA and the sound server), the virtual sound
 # card's service snvad_srv and the engine's driver (libpulse).
 host_pkgs+=(libasound2-dev libpulse-dev)
-# End-to-end tests of audio: a private sound server and its command-line clients.
-test_pkgs+=(pulseaudio pulseaudio-utils)
+# The demo's recording studio and voice engine, and the end-to-end tests of audio: a
+# private sound server and its command-line clients (pactl, pacat, parecord, paplay).
+display_pkgs+=(pulseaudio pulseaudio-utils)
 # ... and the servers desktops run, each started privately beside it: PipeWire with its
 # session manager and its PulseAudio layer (they need a session bus: dbus).
 test_pkgs+=(pipewire pipewire-bin pipewire-pulse wireplumber dbus)
 # The effect rack: real third-party VST 2 plug-ins for its demo effects and tests.
 host_pkgs+=(dpf-plugins-vst)
-# zenity: the plug-in editor's message box and file dialogs at run time.
-display_pkgs=(zenity xvfb xdotool x11-utils x11-apps imagemagick wmdocker)
+
 # The recording studio: its devices reach the sound server through ALSA's pulse
 # plug-in; its save dialog is zenity's (JUCE's native dialog on Linux, above); its
 # end-to-end test checks the take's type with file.
@@ -45,6 +48,10 @@ test_pkgs+=(file)
 # json-glib come with it); its end-to-end test serves a page of another origin with python3.
 host_pkgs+=(libwebkit2gtk-4.1-dev libjson-glib-dev)
 test_pkgs+=(python3)
+# The Debian package: dpkg-shlibdeps finds its dependencies from the binaries; its
+# desktop entry is checked with desktop-file-validate.
+package_pkgs=(dpkg-dev desktop-file-utils)
+test_pkgs+=("${package_pkgs[@]}")
 # The effect as a Windows DLL: mingw-w64 cross compilers (the posix thread model has
 # std::mutex), Wine to run its tests (wine32 needs the i386 architecture) and the
 # GoogleTest sources, built for each Windows target.
@@ -53,10 +60,16 @@ windows_pkgs=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wine32:
 case "${1:-build}" in
     build) wanted=("${build_pkgs[@]}" "${host_pkgs[@]}") ;;
     demo) wanted=("${build_pkgs[@]}" "${host_pkgs[@]}" "${display_pkgs[@]}") ;;
+    package) wanted=("${build_pkgs[@]}" "${host_pkgs[@]}" "${package_pkgs[@]}") ;;
     test) wanted=("${build_pkgs[@]}" "${host_pkgs[@]}" "${test_pkgs[@]}" "${display_pkgs[@]}") ;;
     windows) wanted=("${build_pkgs[@]}" "${windows_pkgs[@]}") ;;
-    *) echo "usage: $0 build|test|demo|windows" >&2; exit 2 ;;
+    *) echo "usage: $0 build|test|demo|package|windows [--list]" >&2; exit 2 ;;
 esac
+
+if [ "${2:-}" = --list ]; then
+    printf '%s\n' "${wanted[@]}"
+    exit 0
+fi
 
 missing=()
 for p in "${wanted[@]}"; do

@@ -7,6 +7,8 @@
 #                    the end-to-end scenarios run in build/ only);
 #   build/tsan/      clang with ThreadSanitizer: the tests of the code that threads
 #                    share (test executables marked TSAN);
+#   build/package/   the Debian package (scripts/package.sh), unpacked into a scratch
+#                    root and started there by a user the test creates;
 #   build/windows-*/ mingw-w64: Resonaut for Windows, its tests run under Wine
 #                    (scripts/test_windows.sh).
 #   FUZZ_SECONDS=<n> sets how long each fuzz target runs (default 20).
@@ -46,6 +48,11 @@ phase "build (build/)"
 bash scripts/build.sh
 phase "tests (build/)"
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" || status=1
+
+phase "Debian package, unpacked and started by a new user (build/package/)"
+{ bash scripts/package.sh &&
+    bash scripts/e2e/package_smoke.sh build/package/sonaro_*_amd64.deb build/host/platform/sonaro_xkey; } ||
+    status=1
 
 phase "Resonaut for Windows, built and tested under Wine (build/windows-*)"
 bash scripts/deps.sh windows

@@ -9,6 +9,7 @@
 #include "settings/UserProperties.h"
 #include "platform/DataPath.h"
 #include "platform/ProgramFolder.h"
+#include "platform/UserDataFolder.h"
 
 SonaroApplication::SonaroApplication() = default;
 
@@ -44,6 +45,11 @@ juce::File SonaroApplication::getImagesFolder()
 
 void SonaroApplication::initialise(const juce::String&)
 {
+    // An installed program's files live in the user's data folder: made and seeded
+    // before anything reads there.
+    std::string dataFolderError;
+    const bool dataFolderReady = sonaro::UserDataFolder::prepare(&dataFolderError);
+
     // The embedded browser first: its helper starts while the window is built.
     initialiseBrowserEngine();
 
@@ -67,6 +73,10 @@ void SonaroApplication::initialise(const juce::String&)
     const auto imagesFolder = getImagesFolder();
     mainWindow = std::make_unique<MainWindow>(imagesFolder);
     tray = std::make_unique<MyTray>(mainWindow.get(), imagesFolder);
+    if (!dataFolderReady)
+        juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, juce::String::fromUTF8("提示"),
+                                               juce::String::fromUTF8("无法使用用户数据文件夹，设置和录音无法保存：")
+                                                   + juce::String::fromUTF8(dataFolderError.c_str()));
     if (restoreNotice)
         juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::InfoIcon, juce::String::fromUTF8("提示"),
                                                *restoreNotice);

@@ -51,11 +51,14 @@ int EngineController::start()
 {
     if (running)
         return 0;
+    const bool cardServiceFailed = parts.cardService != nullptr && !endpointSwitch.isVirtualCardInstalled()
+        && !parts.cardService->start([this] { return endpointSwitch.isVirtualCardInstalled(); });
     cardLists = parts.listCards();
 
     if (!endpointSwitch.isVirtualCardInstalled())
     {
-        parts.warnings.warn(virtualCardMissingText());
+        parts.warnings.warn(cardServiceFailed ? utf8(CardServiceStarter::failedText().c_str())
+                                              : virtualCardMissingText());
         return virtualCardMissing;
     }
     const bool playbackMissing = realCards(cardLists.render) == 0;

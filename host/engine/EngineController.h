@@ -2,6 +2,7 @@
 
 #include "engine/DriverConfiguration.h"
 #include "engine/EndpointSwitch.h"
+#include "platform/CardServiceStarter.h"
 #include "platform/Registry.h"
 #include "platform/SoundCardFilters.h"
 #include "settings/SettingsFile.h"
@@ -65,6 +66,8 @@ public:
         juce::File runningMarker = {};
         /** How long a stop after the sound server went waits for it to be back. */
         int serverWaitMs = 10000;
+        /** Starts the virtual card's service when its devices are missing; none when null. */
+        CardServiceStarter* cardService = nullptr;
     };
 
     /** Start's answers that are not 0 (running). */

@@ -24,9 +24,11 @@ VSTHostPanel::VSTHostPanel()
     : manager(programFolder()),
       endpoints(sonaro::SystemEndpoints::create()),
       registry(sonaro::Registry::forCurrentUser()),
+      cardService(sonaro::CardServiceStarter::create(sonaro::CardServiceStarter::forThisProgram())),
       controller({manager, *endpoints, *registry, settings, warnings, &sonaro::SoundCardFilters::list,
                   juce::File::getSpecialLocation(juce::File::currentExecutableFile).getFullPathName().toStdString(),
-                  500, sonaro::RestoreDevices::programFile(), sonaro::EngineRunningMarker::programFile()}),
+                  500, sonaro::RestoreDevices::programFile(), sonaro::EngineRunningMarker::programFile(), 10000,
+                  cardService.get()}),
       engineThread(controller, *this),
       cardWatch(&sonaro::SoundCardFilters::list, *this),
       cards(sonaro::SoundCardFilters::list())

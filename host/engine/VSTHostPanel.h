@@ -75,6 +75,7 @@ private:
     sonaro::MyAudioManager manager;
     std::unique_ptr<sonaro::SystemEndpoints> endpoints;
     std::unique_ptr<sonaro::Registry> registry;
+    std::unique_ptr<sonaro::CardServiceStarter> cardService;
     Warnings warnings;
     sonaro::EffectFaultNotice faultNotice;
     sonaro::EngineController controller;

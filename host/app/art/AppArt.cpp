@@ -299,6 +299,11 @@ std::vector<AppArt::Picture> AppArt::drawAll(juce::Typeface::Ptr typeface)
     return pictures;
 }
 
+juce::Image AppArt::appIcon(int size)
+{
+    return drawAppIcon(size);
+}
+
 bool AppArt::writeAll(const juce::File& folder, juce::Typeface::Ptr typeface)
 {
     if (!folder.createDirectory())

@@ -22,6 +22,9 @@ public:
     /** Every picture; labels are drawn with labelTypeface (CJK text needs a CJK face). */
     static std::vector<Picture> drawAll(juce::Typeface::Ptr labelTypeface);
 
+    /** The program's icon, size x size pixels (desktop icons of each size). */
+    static juce::Image appIcon(int size);
+
     /** Writes every picture as PNG into folder; false if one could not be written. */
     static bool writeAll(const juce::File& folder, juce::Typeface::Ptr labelTypeface);
 };
