@@ -139,4 +139,10 @@ for preset in sorted({r[0] for r in rows}):
     print(f"  engine to the headphones                    {statistics.median(phones) if phones else float('nan'):.1f} ms  [{fmt(phones)}]")
     print(f"  added {added:.1f} ms (ratio {e / l:.2f}); target one buffer + 10 ms = {target:.1f} ms: "
           f"{'met' if added <= target else 'NOT met'}")
+    # The best run shows what the path itself costs; the median, what a busy
+    # machine adds to it (a run the engine's thread was held up in lags throughout).
+    runs = [float(r[4]) - float(q[4]) for r in mine for q in mine
+            if r[2] == q[2] and r[3] == "engine" and q[3] == "loop" and "nan" not in (r[4], q[4])]
+    if runs:
+        print(f"  added in the best run {min(runs):.1f} ms: {'met' if min(runs) <= target else 'NOT met'}")
 PY

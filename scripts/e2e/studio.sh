@@ -48,22 +48,10 @@ button_in_slot() { # slot (1-3), button (0 record, 1 play, 2 save)
     echo $((100 + 20)) $((220 * ($1 - 1) + 50 * $2 + 20))
 }
 
-start_program() {
-    "$program" >>"$work/program.log" 2>&1 &
-    program_pid=$!
-    pids+=("$program_pid")
-    wid=""
-    for _ in $(seq 300); do
-        wid="$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^Sonaro" 2>/dev/null |
-               head -n1 || true)"
-        [ -n "$wid" ] && break
-        kill -0 "$program_pid" 2>/dev/null || fail "the program ended at start"
-        sleep 0.1
-    done
-    [ -n "$wid" ] || fail "no main window"
-    # JUCE may replace the window while building it: take the one that is there now.
-    sleep 2
-    wid="$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^Sonaro" | head -n1)"
+# open_studio: starts the program (workspace.sh's open_program sets wid) and shows
+# the studio page.
+open_studio() {
+    open_program
     click "${studio_button[@]}"
     sleep 0.5
 }
@@ -174,7 +162,7 @@ record-play-save)
     sox -n -r 44100 -c 2 -b 16 "$takes/rec3.flac" synth 1 sine 2000 gain -6
     before="$(md5sum "$takes/rec1.flac" "$takes/rec3.flac")"
 
-    start_program
+    open_studio
     record_in_slot 2 2
     for _ in $(seq 50); do [ -s "$takes/rec2.flac" ] && break; sleep 0.1; done
     [ -s "$takes/rec2.flac" ] || fail "no wav/rec2.flac after recording"
@@ -246,7 +234,7 @@ second-take)
     add_null_sink e2e_out "Test headphones" >/dev/null || fail "no null sink"
     pactl set-default-sink e2e_out
     add_tone_microphone || fail "no microphone"
-    start_program
+    open_studio
 
     record_take 1 1.5
     expect_tone "$takes/rec1.flac" 440
@@ -274,7 +262,7 @@ second-take)
 no-input)
     # A sound server that is not there.
     export PULSE_SERVER="unix:$work/no-such-server"
-    start_program
+    open_studio
     record_in_slot 1 0.5
     wait_window "^提示$" >/dev/null || fail "no warning without an input device"
     [ -z "$(ls "$takes")" ] || fail "files written without a device: $(ls "$takes")"
@@ -283,7 +271,7 @@ no-input)
 device-lost)
     start_sound_server || fail "the sound server did not start"
     add_tone_microphone || fail "no microphone"
-    start_program
+    open_studio
     read -r x y < <(button_in_slot 1 0)
     click "$x" "$y"
     for _ in $(seq 100); do [ -e "$takes/rec1.flac.new" ] && break; sleep 0.05; done
