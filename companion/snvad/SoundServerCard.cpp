@@ -137,43 +137,14 @@ void SoundServerCard::playToMicrophone(const void* bytes, std::size_t length)
     if (loop == nullptr)
         return;
     pa_threaded_mainloop_lock(loop);
-    if (microphoneStream != nullptr && microphonePrefill && pa_stream_get_state(microphoneStream) == PA_STREAM_READY)
+    if (microphoneStream != nullptr && pa_stream_get_state(microphoneStream) == PA_STREAM_READY)
     {
-        if (microphonePrefill->received(length, MicrophonePrefill::Clock::now()))
-            applyPrefill();
-        const std::size_t granted = pa_stream_writable_size(microphoneStream);
-        if (granted != std::size_t(-1))
-        {
-            const std::size_t queued = microphoneLength > granted ? microphoneLength - granted : 0;
-            const std::size_t written = fitting(length, microphonePrefill->room(queued, granted));
-            if (written > 0)
-                pa_stream_write(microphoneStream, bytes, written, nullptr, 0, PA_SEEK_RELATIVE);
-        }
+        const std::size_t room = pa_stream_writable_size(microphoneStream);
+        const std::size_t written = room != std::size_t(-1) ? fitting(length, room) : 0;
+        if (written > 0)
+            pa_stream_write(microphoneStream, bytes, written, nullptr, 0, PA_SEEK_RELATIVE);
     }
     pa_threaded_mainloop_unlock(loop);
-}
-
-void SoundServerCard::underrun()
-{
-    if (microphoneStream == nullptr || !microphonePrefill)
-        return;
-    const std::size_t before = microphonePrefill->prefill();
-    if (microphonePrefill->underrun() == before)
-        return;
-    applyPrefill();
-    std::printf("snvad_srv: the virtual microphone ran empty; prefill now %zu bytes\n", microphonePrefill->prefill());
-    std::fflush(stdout);
-}
-
-void SoundServerCard::applyPrefill()
-{
-    if (const pa_buffer_attr* current = pa_stream_get_buffer_attr(microphoneStream))
-    {
-        pa_buffer_attr attr = *current;
-        attr.prebuf = std::uint32_t(microphonePrefill->prefill());
-        if (pa_operation* op = pa_stream_set_buffer_attr(microphoneStream, &attr, nullptr, nullptr))
-            pa_operation_unref(op);
-    }
 }
 
 pa_stream* SoundServerCard::record(const char* source, SampleQueue* queue)
@@ -209,30 +180,16 @@ pa_stream* SoundServerCard::play(const char* sink)
         pa_stream_set_state_callback(
             stream, [](pa_stream*, void* l) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(l), 0); },
             loop);
-        pa_stream_set_underflow_callback(
-            stream, [](pa_stream*, void* card) { static_cast<SoundServerCard*>(card)->underrun(); }, this);
-        // 40 ms of room for the engine's uneven blocks; the stream plays from
-        // its prefill on (MicrophonePrefill), and the sink takes 2 ms at a time
-        // (early requests: the sink's latency is minreq, not half of tlength).
+        // 40 ms of room for the engine's uneven blocks and the sink's own
+        // block size; playing starts at 20.
         pa_buffer_attr attr {};
         attr.maxlength = 80 * millisecond;
         attr.tlength = 40 * millisecond;
-        attr.prebuf = MicrophonePrefill::startMs * millisecond;
+        attr.prebuf = 20 * millisecond;
         attr.minreq = 2 * millisecond;
-        if (pa_stream_connect_playback(stream, sink, &attr, PA_STREAM_EARLY_REQUESTS, nullptr, nullptr) < 0
+        if (pa_stream_connect_playback(stream, sink, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0
             || !waitReady(stream))
             stream = nullptr;
-        else
-        {
-            // The server may grant less room than asked (pipewire-pulse does);
-            // the prefill stays below it with a 5 ms block's room to spare.
-            const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream);
-            microphoneLength = granted != nullptr ? granted->tlength : attr.tlength;
-            const std::size_t cap = microphoneLength > 5 * millisecond ? microphoneLength - 5 * millisecond : 0;
-            microphonePrefill.emplace(millisecond, cap);
-            std::printf("snvad_srv: microphone stream of %zu bytes, prefill %zu\n", microphoneLength,
-                        microphonePrefill->prefill());
-        }
     }
     pa_threaded_mainloop_unlock(loop);
     if (stream == nullptr)
@@ -312,13 +269,11 @@ void SoundServerCard::restart()
     {
         pa_stream_set_read_callback(stream, nullptr, nullptr);
         pa_stream_set_state_callback(stream, nullptr, nullptr);
-        pa_stream_set_underflow_callback(stream, nullptr, nullptr);
         pa_stream_disconnect(stream);
         pa_stream_unref(stream);
     }
     streams.clear();
     microphoneStream = nullptr;
-    microphonePrefill.reset();
     // Newest first: the remap source before the sink under it. On a server that
     // is gone there is nothing to unload (the operations do not start).
     for (auto it = modules.rbegin(); it != modules.rend(); ++it)

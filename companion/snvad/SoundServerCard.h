@@ -1,11 +1,9 @@
 #pragma once
 
-#include "MicrophonePrefill.h"
 #include "SampleQueue.h"
 
 #include <pulse/pulseaudio.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,13 +56,11 @@ public:
     const std::string& error() const { return failure; }
 
     /** Plays audio (96 kHz stereo 32-bit frames) into the virtual
-        microphone. The stream holds what the engine's bursts need
-        (MicrophonePrefill) and asks the sink for 2 ms at a time; what would
-        take it past the room the server grants, or past twice its prefill, is
-        dropped (whole frames of the block's end), so the latency stays bounded
-        when the engine's clock runs ahead or a stall piled audio up, and the
-        rest still plays when the server grants less room than one block. Any
-        thread. */
+        microphone. The stream's buffer absorbs the engine's uneven delivery;
+        what would take it past the room the server grants is dropped (whole
+        frames of the block's end), so the latency stays bounded when the
+        engine's clock runs ahead, and the rest still plays when the server
+        grants less room than one block. Any thread. */
     void playToMicrophone(const void* bytes, std::size_t length);
 
 private:
@@ -76,10 +72,6 @@ private:
     bool waitReady(pa_stream* stream);
 
     static void readSome(pa_stream* stream, std::size_t length, void* queue);
-    /** The microphone's stream ran empty (loop thread, lock held). */
-    void underrun();
-    /** Gives the server the microphone stream's prefill as its prebuf (lock held). */
-    void applyPrefill();
 
     SampleQueue& music;
     SampleQueue& listenOnly;
@@ -89,9 +81,6 @@ private:
     std::vector<std::uint32_t> modules;
     std::vector<pa_stream*> streams;
     pa_stream* microphoneStream = nullptr;
-    /** The microphone stream's prefill and room; guarded by the loop's lock. */
-    std::optional<MicrophonePrefill> microphonePrefill;
-    std::size_t microphoneLength = 0; // the stream's granted tlength, bytes
     std::string failure;
 };
 
