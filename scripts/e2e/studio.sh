@@ -192,11 +192,8 @@ record-play-save)
 
     # Playback into the null sink, heard on its monitor. The take ends after about
     # two seconds and the output closes by itself.
-    parecord --latency-msec=20 -d e2e_out.monitor --rate=48000 --channels=2 --format=s16le \
-        --file-format=wav "$work/back.wav" &
-    recorder=$!
-    pids+=("$recorder")
-    sleep 0.5
+    start_recorder e2e_out.monitor "$work/back.wav" || fail "no recorder on the null sink's monitor"
+    recorder=$recorder_pid
     read -r x y < <(button_in_slot 2 1)
     click "$x" "$y"
     # Two seconds of take, and room for a start that a busy machine delays: the

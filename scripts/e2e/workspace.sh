@@ -209,6 +209,30 @@ band_level() {
 # level_above <level> <dB>: true when a band_level reading is a number above dB.
 level_above() { awk -v l="$1" -v t="$2" 'BEGIN { exit !(l != "" && l != "-inf" && l > t) }'; }
 
+# start_recorder <source> <file>: records the source into a 48 kHz stereo 16-bit WAV
+# file in the background (pid in recorder_pid, joins pids) and returns once the server
+# lists the recorder's stream. A busy server may refuse a new client ("Connection
+# terminated"); such a recorder is started again, three tries in all. Returns 1 when
+# none got its stream within 5 s.
+start_recorder() {
+    local try tick
+    for try in 1 2 3; do
+        parecord --latency-msec=20 -d "$1" --rate=48000 --channels=2 --format=s16le \
+            --file-format=wav "$2" &
+        recorder_pid=$!
+        pids+=("$recorder_pid")
+        for tick in $(seq 50); do
+            kill -0 "$recorder_pid" 2>/dev/null || break
+            pactl list source-outputs 2>/dev/null |
+                grep -q "application.process.id = \"$recorder_pid\"" && return 0
+            sleep 0.1
+        done
+        kill "$recorder_pid" 2>/dev/null
+        wait "$recorder_pid" 2>/dev/null
+    done
+    return 1
+}
+
 # start_card_service <snvad_srv> <log name>: starts the virtual card's service, its
 # output in $work/<log name>, and waits up to 10 s for its "ready"; sets
 # card_service_pid and joins pids. Returns 1 when it did not get ready.
